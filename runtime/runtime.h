@@ -1,0 +1,78 @@
+// The run time's operations as the program sees them. Nothing here names a
+// platform type: windows and units are addressed by their template ids.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+using WindowId = std::uint32_t;
+using UnitId = std::uint32_t;
+using Bytes = std::vector<std::byte>;
+
+// A window's own properties are addressed through the id of its window item.
+struct UnitRef {
+    WindowId window;
+    UnitId unit;
+    friend bool operator==(const UnitRef&, const UnitRef&) = default;
+};
+
+enum class Property {
+    Left, Top, Width, Height, Tag, Content, BackColour, Border, Picture,
+    BackPicture, HoverPicture, Interval, Caption, LinkTarget, Position,
+};
+
+enum class Event {
+    Created, Click, ContentChanged, PositionChanged, TimerTick,
+    LeftButtonDown, LeftButtonUp, RightButtonUp, MouseMove,
+};
+
+// Integers, colours and positions are 32-bit; texts are GBK bytes.
+using PropertyValue = std::variant<std::int32_t, std::string, Bytes>;
+
+struct MouseArgs {
+    std::uint16_t x;
+    std::uint16_t y;
+    std::int32_t keys;
+};
+
+using PlainHandler = void (*)();
+using MouseHandler = void (*)(MouseArgs);
+
+struct HandlerBinding {
+    std::string_view name;
+    std::variant<PlainHandler, MouseHandler> handler;
+};
+
+// Start, run, stop.
+void LoadWindowTemplates(std::span<const HandlerBinding> handlers);
+void RegisterExitCallback(void (*routine)());
+void LoadStartWindow(WindowId window);
+int RunMessageLoop();
+void LoadWindow(WindowId window, bool modal);
+void DestroyWindowOrUnit(UnitRef target, bool atOnce = false);
+
+// Properties. Reading or writing a unit or property that does not exist is a
+// programming error and ends the program through the run-time error report.
+PropertyValue ReadUnitProperty(UnitRef unit, Property property);
+void WriteUnitProperty(UnitRef unit, Property property, const PropertyValue& value);
+std::int32_t ReadInteger(UnitRef unit, Property property);
+std::string ReadText(UnitRef unit, Property property);
+Bytes ReadBytes(UnitRef unit, Property property);
+
+// Window services.
+bool SetWindowShape(UnitRef window, const Bytes& picture, std::optional<std::int32_t> transparent = std::nullopt);
+void SetThemedStyle(std::int32_t style);
+void SetUnitFocus(UnitRef unit);
+bool ShowBalloonTip(UnitRef balloon, std::int32_t x, std::int32_t y, const std::string& text,
+                    std::int32_t icon, std::optional<bool> flag = std::nullopt);
+std::intptr_t SendUnitMessage(UnitRef unit, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
+// The fixed run-time error report: a message box captioned "错误" whose text
+// begins "运行时出错!", then exit code -1 without the exit routine.
+[[noreturn]] void ReportRuntimeError(const std::string& gbkMessage);
