@@ -125,3 +125,6 @@ HWND WindowHandle(WindowId id);
 HWND UnitHandle(UnitRef ref);
 // Hands an address to the shell only when it is a well-formed http(s) one.
 bool OpenWebAddress(const std::string& gbkAddress);
+
+// Tests: the tooltip window of a balloon unit.
+HWND BalloonWindowForTests(UnitRef balloon);

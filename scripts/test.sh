@@ -1,0 +1,27 @@
+#!/bin/sh
+# Builds and runs every test: the portable code natively (with AddressSanitizer
+# and UBSan), the fuzz targets' corpora, and the Windows program and its run
+# time under Wine on a private virtual screen.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 4)
+"$root/scripts/deps.sh"
+
+echo "== native tests (ASan, UBSan)"
+cmake -S "$root" -B "$root/build/native" -DCMAKE_BUILD_TYPE=Debug -DTINTORA_SANITIZE=ON >/dev/null
+cmake --build "$root/build/native" -j "$jobs"
+ctest --test-dir "$root/build/native" -L native -j "$jobs" --output-on-failure
+
+echo "== fuzz corpora"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTINTORA_FUZZ=ON >/dev/null
+cmake --build "$root/build/fuzz" -j "$jobs"
+ctest --test-dir "$root/build/fuzz" -L fuzz -j "$jobs" --output-on-failure
+
+echo "== Windows tests under Wine"
+"$root/scripts/build-windows.sh"
+export WINE_SESSION_DIR="$root/build/wine-test" WINE_SESSION_XVFB=1
+. "$root/scripts/wine-session.sh"
+trap wine_session_end EXIT
+# One display and one wineserver for all: these tests run one at a time.
+ctest --test-dir "$root/build/win" -L 'win32|blackbox' --output-on-failure
