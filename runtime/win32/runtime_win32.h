@@ -54,6 +54,11 @@ protected:
     HFONT Font();
     [[noreturn]] void NoSuchProperty(Property p) const;
     void Invalidate() const;
+    // Pointer over the unit (or the part of it that reacts): repaint on a
+    // change, and ask for WM_MOUSELEAVE while it is over.
+    void SetHot(bool over);
+
+    bool hot_ = false;
 
     TopWindow& window_;
     UnitTemplate t_;

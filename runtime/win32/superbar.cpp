@@ -83,18 +83,11 @@ public:
                 MoveByUser(PositionAt(x - grab_));
             } else {
                 const RECT tr = ThumbRect();
-                const bool over = x >= tr.left && x < tr.right && y >= 0 && y < t_.height;
-                if (over != hot_) {
-                    hot_ = over;
-                    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd_, 0};
-                    if (over) ::TrackMouseEvent(&tme);
-                    Invalidate();
-                }
+                SetHot(x >= tr.left && x < tr.right && y >= 0 && y < t_.height);
             }
             break;
         case WM_MOUSELEAVE:
-            hot_ = false;
-            Invalidate();
+            SetHot(false);
             break;
         case WM_LBUTTONUP:
             if (::GetCapture() == hwnd_) ::ReleaseCapture();
@@ -180,7 +173,7 @@ private:
 
     Picture track_;
     std::vector<Picture> thumbs_;
-    bool hot_ = false, dragging_ = false;
+    bool dragging_ = false;
     int grab_ = 0;
 };
 

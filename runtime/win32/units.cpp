@@ -224,16 +224,10 @@ public:
     {
         switch (msg) {
         case WM_MOUSEMOVE:
-            if (!hot_) {
-                hot_ = true;
-                TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd_, 0};
-                ::TrackMouseEvent(&tme);
-                Invalidate();
-            }
+            SetHot(true);
             break;
         case WM_MOUSELEAVE:
-            hot_ = false;
-            Invalidate();
+            SetHot(false);
             break;
         case WM_LBUTTONDOWN:
             pressed_ = true;
@@ -261,7 +255,7 @@ public:
 
 private:
     Picture normal_, hover_;
-    bool hot_ = false, pressed_ = false;
+    bool pressed_ = false;
 };
 
 class HyperLinkerUnit : public Unit {
@@ -291,16 +285,10 @@ public:
     {
         switch (msg) {
         case WM_MOUSEMOVE:
-            if (!hot_) {
-                hot_ = true;
-                TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd_, 0};
-                ::TrackMouseEvent(&tme);
-                Invalidate();
-            }
+            SetHot(true);
             break;
         case WM_MOUSELEAVE:
-            hot_ = false;
-            Invalidate();
+            SetHot(false);
             break;
         case WM_LBUTTONDOWN:
             if (OpenWebAddress(t_.linkTarget)) {
@@ -321,7 +309,7 @@ public:
     }
 
 private:
-    bool hot_ = false, visited_ = false;
+    bool visited_ = false;
 };
 
 class TimerUnit : public Unit {
@@ -413,6 +401,17 @@ void Unit::NoSuchProperty(Property) const { ReportRuntimeError(Gbk(u8"单元没�
 void Unit::Invalidate() const
 {
     if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void Unit::SetHot(bool over)
+{
+    if (over == hot_) return;
+    hot_ = over;
+    if (over) {
+        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd_, 0};
+        ::TrackMouseEvent(&tme);
+    }
+    Invalidate();
 }
 
 void Unit::Raise(Event e, MouseArgs args)
