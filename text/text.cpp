@@ -99,7 +99,7 @@ struct IntegerConversion {
     std::string flags;        // each of "-+ #0" at most once
     int width = -1;           // -1: none
     int precision = -1;       // -1: none
-    char conversion = 'd';
+    char letter = 'd';
     std::size_t length = 0;   // bytes of the format it spans, "%" included
 };
 
@@ -119,42 +119,42 @@ bool ReadFieldSize(std::string_view format, std::size_t& i, int& size)
 // format starts with "%"; the conversion that follows, when it is one we format.
 std::optional<IntegerConversion> ReadIntegerConversion(std::string_view format)
 {
-    IntegerConversion spec;
+    IntegerConversion conversion;
     std::size_t i = 1;
     while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos) {
-        if (spec.flags.find(format[i]) == std::string::npos)
-            spec.flags += format[i];
+        if (conversion.flags.find(format[i]) == std::string::npos)
+            conversion.flags += format[i];
         ++i;
     }
     if (i < format.size() && format[i] >= '1' && format[i] <= '9') {
-        if (!ReadFieldSize(format, i, spec.width))
+        if (!ReadFieldSize(format, i, conversion.width))
             return std::nullopt;
     }
     if (i < format.size() && format[i] == '.') {
         ++i;
-        if (!ReadFieldSize(format, i, spec.precision))
+        if (!ReadFieldSize(format, i, conversion.precision))
             return std::nullopt;
     }
     if (i >= format.size() || std::string_view("diouxX").find(format[i]) == std::string_view::npos)
         return std::nullopt;
-    spec.conversion = format[i];
-    spec.length = i + 1;
-    return spec;
+    conversion.letter = format[i];
+    conversion.length = i + 1;
+    return conversion;
 }
 
-std::string Render(const IntegerConversion& spec, std::int32_t value)
+std::string Render(const IntegerConversion& conversion, std::int32_t value)
 {
-    // The format handed to snprintf is rebuilt from the checked pieces alone.
-    std::string format = "%" + spec.flags;
-    if (spec.width >= 0)
-        format += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        format += "." + std::to_string(spec.precision);
-    format += spec.conversion;
+    // The format handed to snprintf is rebuilt from the checked parts alone.
+    std::string format = "%" + conversion.flags;
+    if (conversion.width >= 0)
+        format += std::to_string(conversion.width);
+    if (conversion.precision >= 0)
+        format += "." + std::to_string(conversion.precision);
+    format += conversion.letter;
 
-    std::string out(static_cast<std::size_t>(std::max(spec.width, spec.precision) + 32), '\0');
+    std::string out(static_cast<std::size_t>(std::max(conversion.width, conversion.precision) + 32), '\0');
     int written = 0;
-    if (spec.conversion == 'd' || spec.conversion == 'i')
+    if (conversion.letter == 'd' || conversion.letter == 'i')
         written = std::snprintf(out.data(), out.size(), format.c_str(), static_cast<int>(value));
     else
         written = std::snprintf(out.data(), out.size(), format.c_str(),
@@ -273,9 +273,9 @@ std::string FormatText(std::string_view format, std::int32_t value)
             continue;
         }
         if (!valueUsed) {
-            if (const auto spec = ReadIntegerConversion(format.substr(i))) {
-                out += Render(*spec, value);
-                i += spec->length;
+            if (const auto conversion = ReadIntegerConversion(format.substr(i))) {
+                out += Render(*conversion, value);
+                i += conversion->length;
                 valueUsed = true;
                 continue;
             }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,6 +16,11 @@ struct ColourForms {
     const char* rgbHex;
     const char* valueHex;
 };
+
+void PrintTo(const ColourForms& row, std::ostream* os)
+{
+    *os << row.value;
+}
 
 class ColourFormsTest : public testing::TestWithParam<ColourForms> {};
 
