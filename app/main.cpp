@@ -1,27 +1,12 @@
-// The program's entry: the start sequence and the table that binds the
-// handler names of the window templates to the functions.
-#include "mainwindow/boxes.h"
-#include "mainwindow/sliders.h"
-#include "mainwindow/startup.h"
+// The program's entry: the start sequence. The table that binds the handler
+// names of the window templates to the functions is mainwindow's.
+#include "mainwindow/handlers.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_internal.h"
 
 #include <windows.h>
 
 namespace {
-
-const HandlerBinding kHandlers[] = {
-    {"OnMainCreated", OnMainCreated},
-    {"OnDecimalEdited", OnDecimalEdited},
-    {"OnRedEdited", OnRedEdited},
-    {"OnGreenEdited", OnGreenEdited},
-    {"OnBlueEdited", OnBlueEdited},
-    {"OnRgbHexEdited", OnRgbHexEdited},
-    {"OnValueHexEdited", OnValueHexEdited},
-    {"OnRedSliderMoved", OnRedSliderMoved},
-    {"OnGreenSliderMoved", OnGreenSliderMoved},
-    {"OnBlueSliderMoved", OnBlueSliderMoved},
-};
 
 void NoOpRoutine() {}
 
@@ -39,7 +24,7 @@ constexpr WindowId kMainWindow = 0x52010001;
 
 int ModuleEntry()
 {
-    LoadWindowTemplates(kHandlers);
+    LoadWindowTemplates(MainWindowHandlers());
     RegisterExitCallback(ExitRoutine);
     StartupRoutine();
     LoadStartWindow(kMainWindow);
