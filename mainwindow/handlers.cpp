@@ -1,0 +1,24 @@
+#include "mainwindow/handlers.h"
+
+#include "mainwindow/boxes.h"
+#include "mainwindow/sliders.h"
+#include "mainwindow/startup.h"
+
+namespace {
+
+const HandlerBinding kHandlers[] = {
+    {"OnMainCreated", OnMainCreated},
+    {"OnDecimalEdited", OnDecimalEdited},
+    {"OnRedEdited", OnRedEdited},
+    {"OnGreenEdited", OnGreenEdited},
+    {"OnBlueEdited", OnBlueEdited},
+    {"OnRgbHexEdited", OnRgbHexEdited},
+    {"OnValueHexEdited", OnValueHexEdited},
+    {"OnRedSliderMoved", OnRedSliderMoved},
+    {"OnGreenSliderMoved", OnGreenSliderMoved},
+    {"OnBlueSliderMoved", OnBlueSliderMoved},
+};
+
+}  // namespace
+
+std::span<const HandlerBinding> MainWindowHandlers() { return kHandlers; }
