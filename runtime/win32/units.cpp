@@ -436,7 +436,18 @@ HCURSOR Unit::Cursor() const
 
 HFONT Unit::Font()
 {
-    if (t_.font.useDefault) return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    // Units without a font of their own share the GUI font's face at 12
+    // pixels: the stock 8-point font loses strokes of Chinese characters.
+    if (t_.font.useDefault) {
+        static UniqueFont shared = [] {
+            LOGFONTW lf{};
+            ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+            lf.lfHeight = -12;
+            lf.lfWidth = 0;
+            return UniqueFont(::CreateFontIndirectW(&lf));
+        }();
+        return shared ? shared.get() : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    }
     if (!font_) {
         LOGFONTW lf{};
         lf.lfHeight = -t_.font.height;  // a character height, not a cell height
