@@ -152,6 +152,12 @@ private:
                 self->Paste();
                 return 0;
             }
+            // Wine's control reports its own Ctrl+A (select all) as a change
+            // of the text; selecting is no edit, so the box does it itself.
+            if (wp == 'A' && (::GetKeyState(VK_CONTROL) & 0x8000) && !(::GetKeyState(VK_MENU) & 0x8000)) {
+                ::SendMessageW(h, EM_SETSEL, 0, -1);
+                return 0;
+            }
             break;
         case WM_PASTE:
             self->Paste();

@@ -1,0 +1,637 @@
+#!/usr/bin/python3
+"""Starts tintora.exe under Wine and uses it as a person would.
+
+xdotool gives the keys, clicks and drags; a screenshot gives the pixels; the
+probe (a small Windows program under the same wineserver) reads what the boxes,
+sliders, focus and balloon hold. Every check polls for its state with a
+deadline. The display and Wine prefix are the session's (DISPLAY, WINEPREFIX);
+the small-screen group makes a display and a prefix of its own.
+
+    blackbox_test.py --exe tintora.exe --probe probe.exe [--group NAME]
+                     [--save-screenshot PNG]
+"""
+import argparse
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from PIL import Image, ImageGrab, features
+
+ARGS = None
+
+WINDOW_SIZE = (329, 273)
+# Where the centred window's top-left corner lies, by screen size.
+START_PLACE = {(1280, 1024): (475, 375), (1024, 768): (347, 247)}
+BACKDROP = (255, 0, 255)
+BAR_BACKGROUND = (241, 241, 241)
+
+# Units by control id (the low 16 bits of the unit id) and place in the
+# window's client area; those inside the group box lie 10, 36 further on.
+GROUP = (10, 36)
+UNITS = {
+    "编辑框_10": ("0x01F4", GROUP, (75, 27, 138, 22)),
+    "编辑框_R": ("0x01F9", GROUP, (41, 60, 32, 17)),
+    "编辑框_G": ("0x01FA", GROUP, (41, 82, 32, 17)),
+    "编辑框_B": ("0x01FB", GROUP, (41, 105, 32, 17)),
+    "编辑框_16R": ("0x01F2", GROUP, (76, 140, 138, 22)),
+    "编辑框_16B": ("0x01EF", GROUP, (76, 173, 138, 22)),
+    "多能条1": ("0x01FF", GROUP, (78, 60, 120, 17)),
+    "多能条2": ("0x0200", GROUP, (78, 82, 120, 17)),
+    "多能条3": ("0x0201", GROUP, (78, 105, 120, 17)),
+    "图片框_R色": ("0x020A", GROUP, (204, 64, 10, 10)),
+    "图片框_G色": ("0x020B", GROUP, (204, 86, 10, 10)),
+    "图片框_B色": ("0x020C", GROUP, (204, 109, 10, 10)),
+    "标签_预览": ("0x01DE", (0, 0), (255, 51, 62, 60)),
+}
+BARS = ["多能条1", "多能条2", "多能条3"]
+
+CHANNEL_MESSAGE = "正确数据为： 0 至 255 的整数！"
+HEX_MESSAGE = "正确数据为： #000000 至 #FFFFFF 的16进制数！"
+# The balloon's point, from the window's top-left corner.
+BALLOON_POINT = {"编辑框_R": (71, 100), "编辑框_16R": (106, 180), "编辑框_16B": (106, 213)}
+
+
+def unit_rect(name):
+    """The unit's rect in the window's client area: left, top, right, bottom."""
+    _, (ox, oy), (x, y, w, h) = UNITS[name]
+    return (ox + x, oy + y, ox + x + w, oy + y + h)
+
+
+def unit_centre(name):
+    l, t, r, b = unit_rect(name)
+    return ((l + r) // 2, (t + b) // 2)
+
+
+def cid(name):
+    return UNITS[name][0]
+
+
+def forms_of(value):
+    """What every box and slider shows for a colour value (0x00BBGGRR)."""
+    r, g, b = value & 0xFF, (value >> 8) & 0xFF, value >> 16
+    return {
+        "编辑框_10": str(value), "编辑框_R": str(r), "编辑框_G": str(g), "编辑框_B": str(b),
+        "编辑框_16R": "#%02X%02X%02X" % (r, g, b), "编辑框_16B": "#%06X" % value,
+        "多能条1": r, "多能条2": g, "多能条3": b,
+    }
+
+
+def shown(state, name):
+    key = cid(name)
+    return state["bars"].get(key) if name in BARS else state["edits"].get(key)
+
+
+def mismatches(state, expected):
+    """The names whose shown value differs from the expected one."""
+    return {n: (shown(state, n), v) for n, v in expected.items() if shown(state, n) != v}
+
+
+def focus_id(state):
+    """The control id of the unit with the keyboard focus, or None."""
+    f = state.get("focus")
+    return f["id"] if f else None
+
+
+def capture_id(state):
+    f = state.get("capture")
+    return f["id"] if f else None
+
+
+def visible_tips(state):
+    return [t for t in state.get("tips", []) if t["visible"]]
+
+
+def distance_to_rect(point, rect):
+    x, y = point
+    l, t, r, b = rect
+    dx = max(l - x, 0, x - (r - 1))
+    dy = max(t - y, 0, y - (b - 1))
+    return max(dx, dy)
+
+
+def poll(fn, what, timeout=10.0):
+    """Calls fn until it gives something true, and returns that; fails at the deadline."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = fn()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for %s" % what)
+        time.sleep(0.02)
+
+
+class Display:
+    """An X display with a Wine prefix: the session's, or one made here."""
+
+    def __init__(self, env):
+        self.env = env
+        self.name = env["DISPLAY"]
+
+    def run(self, *cmd, check=True):
+        return subprocess.run(cmd, env=self.env, check=check, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, encoding="utf-8", errors="replace").stdout
+
+    def xdotool(self, *args):
+        return self.run("xdotool", *[str(a) for a in args])
+
+    def screenshot(self):
+        if features.check("xcb"):
+            return ImageGrab.grab(xdisplay=self.name)
+        png = subprocess.run(["import", "-window", "root", "png:-"], env=self.env, check=True,
+                             stdout=subprocess.PIPE).stdout
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def size(self):
+        return self.screenshot().size
+
+
+class Tintora:
+    """One run of the program with a probe beside it."""
+
+    def __init__(self, display):
+        self.display = display
+        self.proc = subprocess.Popen(["wine", ARGS.exe], env=display.env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.probe = subprocess.Popen(["wine", ARGS.probe, "serve"], env=display.env, stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                      encoding="utf-8")
+        self.last = None
+        try:
+            self.wait(lambda s: s["found"] and s["visible"], "the main window", timeout=30)
+            out = poll(lambda: display.run("xdotool", "search", "--name", r"^TintoraV1\.3$", check=False).split(),
+                       "the main window's X window")
+        except BaseException:
+            self.stop()
+            raise
+        self.xid = out[0]
+
+    def state(self):
+        self.probe.stdin.write("\n")
+        self.probe.stdin.flush()
+        line = self.probe.stdout.readline()
+        if not line:
+            raise AssertionError("the probe ended")
+        self.last = json.loads(line)
+        return self.last
+
+    def wait(self, pred, what, timeout=10.0):
+        try:
+            return poll(lambda: (lambda s: s if pred(s) else None)(self.state()), what, timeout)
+        except AssertionError as e:
+            raise AssertionError("%s; last state: %s" % (e, json.dumps(self.last, ensure_ascii=False))) from None
+
+    def wait_forms(self, expected, what, timeout=10.0):
+        return self.wait(lambda s: not mismatches(s, expected), what, timeout)
+
+    def origin(self):
+        l, t, _, _ = self.state()["rect"]
+        return l, t
+
+    # Input. The X window of a frameless window is its client area, so
+    # xdotool's window coordinates are client coordinates.
+    def focus(self):
+        self.display.xdotool("windowfocus", "--sync", self.xid)
+
+    def click(self, x, y):
+        self.display.xdotool("mousemove", "--window", self.xid, x, y, "click", "1")
+
+    def key(self, *keys):
+        self.focus()
+        self.display.xdotool("key", *keys)
+
+    def type(self, text):
+        self.focus()
+        self.display.xdotool("type", "--delay", "15", text)
+
+    def pointer(self, x, y):
+        self.display.xdotool("mousemove", "--window", self.xid, x, y)
+
+    def button(self, down):
+        self.display.xdotool("mousedown" if down else "mouseup", "1")
+
+    def replace_text(self, box, text):
+        """Click into the box, select all and type."""
+        self.click(*unit_centre(box))
+        self.wait(lambda s: focus_id(s) == cid(box), "focus in " + box)
+        self.key("ctrl+a")
+        self.type(text)
+
+    # Pixels, relative to the window's top-left corner.
+    def pixels(self, image, rect):
+        ox, oy = self.origin()
+        l, t, r, b = rect
+        return {image.getpixel((ox + x, oy + y)) for y in range(t, b) for x in range(l, r)}
+
+    def wait_pixels(self, rect, colour, what, timeout=10.0):
+        got = {}
+
+        def check():
+            got["px"] = self.pixels(self.display.screenshot(), rect)
+            return got["px"] == {colour}
+        try:
+            poll(check, what, timeout)
+        except AssertionError as e:
+            raise AssertionError("%s; pixels seen: %s" % (e, sorted(got.get("px", ()))[:8])) from None
+
+    def exit_code(self, timeout=10.0):
+        poll(lambda: self.proc.poll() is not None, "the program to end", timeout)
+        return self.proc.returncode
+
+    def stop(self):
+        """Closes the program with Esc, as a user would; ends it by its process id if that fails."""
+        if self.proc.poll() is None and getattr(self, "xid", None):
+            try:
+                self.key("Escape")
+                self.proc.wait(5)
+            except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
+                pass
+        try:
+            self.probe.stdin.close()  # the probe ends at the end of its input
+        except OSError:
+            pass
+        for p in (self.proc, self.probe):
+            try:
+                p.wait(0 if p is self.proc else 5)
+            except subprocess.TimeoutExpired:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+
+# CTest reports this exit code as a skipped test (SKIP_RETURN_CODE).
+SKIPPED = 77
+
+
+def session_display():
+    return Display(dict(os.environ))
+
+
+class Backdrop:
+    """A screen-sized window of one colour, made before the program's window so that it lies behind it."""
+
+    def __init__(self, display, rgb):
+        self.proc = subprocess.Popen(["wine", ARGS.probe, "backdrop", "%02X%02X%02X" % rgb], env=display.env,
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                     text=True)
+        if self.proc.stdout.readline().strip() != "ready":
+            raise AssertionError("the backdrop did not start")
+        poll(lambda: display.screenshot().getpixel((1, 1)) == rgb, "the backdrop on the screen")
+
+    def stop(self):
+        self.proc.stdin.close()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class StartUp(unittest.TestCase):
+    """The window's place and shape, the start colour in every form, the focus, and Esc."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = session_display()
+        cls.backdrop = Backdrop(cls.display, BACKDROP)
+        try:
+            cls.app = Tintora(cls.display)
+        except BaseException:
+            cls.backdrop.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.app.stop()
+        cls.backdrop.stop()
+
+    def test_1_window_centred_at_its_size(self):
+        size = self.display.size()
+        if size not in START_PLACE:
+            self.skipTest("no known start place for a %dx%d screen" % size)
+        x, y = START_PLACE[size]
+        self.assertEqual(self.app.state()["rect"], [x, y, x + WINDOW_SIZE[0], y + WINDOW_SIZE[1]])
+
+    def test_2_start_colour_in_every_form(self):
+        s = self.app.wait_forms(forms_of(0x1EE1B0), "the start colour")
+        self.assertEqual(mismatches(s, {"编辑框_10": "2023856", "编辑框_R": "176", "编辑框_G": "225",
+                                        "编辑框_B": "30", "多能条1": 176, "多能条2": 225, "多能条3": 30,
+                                        "编辑框_16R": "#B0E11E", "编辑框_16B": "#1EE1B0"}), {})
+        self.assertEqual(visible_tips(s), [])
+        l, t, r, b = unit_rect("标签_预览")
+        # Inside the preview's thin sunken edge.
+        for name, rect, colour in [("标签_预览", (l + 2, t + 2, r - 2, b - 2), (176, 225, 30)),
+                                   ("图片框_R色", unit_rect("图片框_R色"), (176, 0, 0)),
+                                   ("图片框_G色", unit_rect("图片框_G色"), (0, 225, 0)),
+                                   ("图片框_B色", unit_rect("图片框_B色"), (0, 0, 30))]:
+            with self.subTest(unit=name):
+                self.app.wait_pixels(rect, colour, name + " in " + str(colour))
+
+    def test_3_only_the_four_corners_show_what_lies_behind(self):
+        image = self.display.screenshot()
+        left, top, right, bottom = self.app.state()["rect"]
+        w, h = right - left, bottom - top
+        corners = {(0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)}
+        edge = [(x, y) for x in range(w) for y in (0, h - 1)] + [(x, y) for y in range(h) for x in (0, w - 1)]
+        through = {p for p in edge if image.getpixel((left + p[0], top + p[1])) == BACKDROP}
+        self.assertEqual(through, corners)
+        outside = [(left - 1, top - 1), (right, top - 1), (left - 1, bottom), (right, bottom)]
+        self.assertEqual({image.getpixel(p) for p in outside}, {BACKDROP})
+        if ARGS.save_screenshot:
+            shot = image.crop((left, top, right, bottom)).convert("RGBA")
+            for p in corners:
+                shot.putpixel(p, (0, 0, 0, 0))
+            shot.save(ARGS.save_screenshot)
+
+    def test_4_no_box_has_the_focus_so_typing_changes_nothing(self):
+        before = self.app.state()
+        self.assertEqual(before["focus"], {"class": "TintoraUnit", "id": cid("标签_预览")})
+        self.app.type("9")
+        # Input is handled in order: once the click has moved the focus, the
+        # key before it has been handled too.
+        self.app.click(*unit_centre("编辑框_R"))
+        after = self.app.wait(lambda s: focus_id(s) == cid("编辑框_R"), "focus in 编辑框_R")
+        self.assertEqual(after["edits"], before["edits"])
+        self.assertEqual(after["bars"], before["bars"])
+
+    def test_5_escape_in_a_box_ends_the_program_with_0(self):
+        self.app.wait(lambda s: (s.get("focus") or {}).get("class", "").upper() == "EDIT", "focus in an edit box")
+        self.app.key("Escape")
+        self.assertEqual(self.app.exit_code(), 0)
+        self.assertFalse(self.app.state()["found"])
+
+
+class Typing(unittest.TestCase):
+    """Typing and pasting into the boxes, the balloon, and the balloon following the window."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = session_display()
+        cls.app = Tintora(cls.display)
+        cls.app.wait_forms(forms_of(0x1EE1B0), "the start colour")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.app.stop()
+
+    def expect(self, forms, balloon, what):
+        """Waits for the forms and the balloon: None for hidden, or (box, message)."""
+        def ok(s):
+            tips = visible_tips(s)
+            if mismatches(s, forms):
+                return False
+            if balloon is None:
+                return not tips
+            return len(tips) == 1 and tips[0]["text"] == balloon[1]
+        s = self.app.wait(ok, what)
+        if balloon:
+            left, top = s["rect"][:2]
+            dx, dy = BALLOON_POINT[balloon[0]]
+            tip = visible_tips(s)[0]
+            self.assertLessEqual(distance_to_rect((left + dx, top + dy), tip["rect"]), 3,
+                                 "balloon %s should be at %s" % (tip["rect"], (left + dx, top + dy)))
+        return s
+
+    def test_1_red_follows_each_key_until_300_is_rejected(self):
+        app = self.app
+        steps = [
+            (lambda: app.replace_text("编辑框_R", "3"), 0x1EE103, "3", None),
+            (lambda: app.type("0"), 0x1EE11E, "30", None),
+            (lambda: app.type("0"), 0x1EE11E, "300", ("编辑框_R", CHANNEL_MESSAGE)),
+            (lambda: app.key("BackSpace"), 0x1EE11E, "30", None),
+        ]
+        for act, colour, text, balloon in steps:
+            act()
+            self.expect({**forms_of(colour), "编辑框_R": text}, balloon, "red box %s" % text)
+
+    def test_2_backspace_to_30_refreshes_again(self):
+        app = self.app
+        app.type("0")
+        self.expect({"编辑框_R": "300"}, ("编辑框_R", CHANNEL_MESSAGE), "balloon at 300")
+        # A rejected text in another form shows whether the refresh ran. The
+        # select-all on the way is no edit: 300 stays.
+        app.replace_text("编辑框_16B", "zz")
+        self.expect({"编辑框_16B": "zz", "编辑框_R": "300"}, ("编辑框_16B", HEX_MESSAGE), "hex balloon for zz")
+        l, t, r, b = unit_rect("编辑框_R")
+        app.click(r - 4, (t + b) // 2)
+        app.wait(lambda s: focus_id(s) == cid("编辑框_R"), "focus in 编辑框_R")
+        app.key("End", "BackSpace")
+        self.expect({**forms_of(0x1EE11E), "编辑框_R": "30"}, None, "the refresh after Backspace")
+
+    def test_3_rgb_hex_text(self):
+        self.app.replace_text("编辑框_16R", "#FF8000")
+        self.expect({"编辑框_10": "33023", "编辑框_R": "255", "编辑框_G": "128", "编辑框_B": "0",
+                     "多能条1": 255, "多能条2": 128, "多能条3": 0,
+                     "编辑框_16R": "#FF8000", "编辑框_16B": "#0080FF"}, None, "#FF8000 applied")
+
+    def test_4_pasted_full_width_number(self):
+        app = self.app
+        clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"], env=self.display.env,
+                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            clip.stdin.write("９８７６".encode("utf-8"))
+            clip.stdin.close()
+            poll(lambda: self.display.run("xclip", "-selection", "clipboard", "-o", check=False) == "９８７６",
+                 "the clipboard to hold the text")
+            app.click(*unit_centre("编辑框_10"))
+            app.wait(lambda s: focus_id(s) == cid("编辑框_10"), "focus in 编辑框_10")
+            app.key("ctrl+a", "ctrl+v")
+            self.expect({**forms_of(9876), "编辑框_10": "９８７６"}, None, "9876 applied")
+        finally:
+            clip.kill()
+            clip.wait()
+
+    def test_5_balloon_follows_the_moved_window(self):
+        app = self.app
+        x, y = 200, 150
+        app.display.xdotool("windowmove", "--sync", app.xid, x, y)
+        app.wait(lambda s: s["rect"][:2] == [x, y], "the window at %d, %d" % (x, y))
+        app.replace_text("编辑框_R", "999")
+        self.expect({"编辑框_R": "999"}, ("编辑框_R", CHANNEL_MESSAGE), "balloon of 编辑框_R after the move")
+        app.replace_text("编辑框_16R", "x")
+        self.expect({"编辑框_16R": "x"}, ("编辑框_16R", HEX_MESSAGE), "balloon of 编辑框_16R after the move")
+
+
+class Sliders(unittest.TestCase):
+    """The red slider dragged, clicked and keyed, with its swatch."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = session_display()
+        cls.app = Tintora(cls.display)
+        cls.app.wait_forms(forms_of(0x1EE1B0), "the start colour")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.app.stop()
+
+    def thumb_span(self, image):
+        """The thumb's columns in the bar, from a row that neither the track nor the focus frame reaches."""
+        ox, oy = self.app.origin()
+        l, t, r, b = unit_rect("多能条1")
+        xs = [x - l for x in range(l + 1, r - 1) if image.getpixel((ox + x, oy + b - 2)) != BAR_BACKGROUND]
+        return (min(xs), max(xs)) if xs else None
+
+    def red_settles(self, red, what):
+        """Every form and the swatch show this red, green and blue staying 225 and 30."""
+        self.app.wait_forms(forms_of(red | 225 << 8 | 30 << 16), what)
+        self.app.wait_pixels(unit_rect("图片框_R色"), (red, 0, 0), "swatch of " + what)
+
+    def drag_to(self, bar_x):
+        """Moves the held pointer to bar_x; returns the red that the forms, swatch and thumb settle on."""
+        l, t, r, b = unit_rect("多能条1")
+        self.app.pointer(l + bar_x, (t + b) // 2)
+        seen = {}
+
+        def settled():
+            s = self.app.state()
+            red = s["bars"][cid("多能条1")]
+            seen["last"] = "red %s, forms %s" % (red, s["edits"])
+            if mismatches(s, forms_of(red | 225 << 8 | 30 << 16)):
+                return False
+            image = self.display.screenshot()
+            span = self.thumb_span(image)
+            swatch = self.app.pixels(image, unit_rect("图片框_R色"))
+            seen["last"] += ", swatch %s, thumb %s" % (sorted(swatch)[:3], span)
+            if swatch != {(red, 0, 0)} or span is None:
+                return False
+            # The thumb follows the pointer, or stands at the end it was dragged past.
+            at_end = (bar_x < 0 and red == 0) or (bar_x >= r - l and red == 255)
+            if not (at_end or span[0] <= bar_x + 1 and bar_x - 1 <= span[1]):
+                return False
+            seen["red"] = red
+            return True
+        try:
+            poll(settled, "the forms, swatch and thumb to follow the pointer to %d" % bar_x)
+        except AssertionError as e:
+            raise AssertionError("%s; last seen: %s" % (e, seen.get("last"))) from None
+        return seen["red"]
+
+    def test_1_drag_from_end_to_end(self):
+        l, t, r, b = unit_rect("多能条1")
+        width = r - l
+        span = self.thumb_span(self.display.screenshot())
+        grab = (span[0] + span[1]) // 2
+        self.app.pointer(l + grab, (t + b) // 2)
+        self.app.button(True)
+        try:
+            self.app.wait(lambda s: capture_id(s) == cid("多能条1"), "the bar to capture")
+            leftward = [self.drag_to(x) for x in range(grab - 8, -24, -8)]
+            rightward = [self.drag_to(x) for x in range(-16, width + 24, 8)]
+        finally:
+            self.app.button(False)
+        self.assertEqual(leftward, sorted(leftward, reverse=True))
+        self.assertEqual(rightward, sorted(rightward))
+        self.assertEqual((leftward[-1], rightward[0], rightward[-1]), (0, 0, 255))
+        # Past either end the position stands still.
+        self.assertEqual(rightward[-3:], [255] * 3)
+        self.assertGreater(len(set(rightward)), 10)
+        self.app.wait(lambda s: capture_id(s) is None, "the bar to release the mouse")
+        self.red_settles(255, "red 255 after the drag")
+
+    def test_2_click_on_the_track_puts_the_thumb_there(self):
+        l, t, r, b = unit_rect("多能条1")
+        self.app.click(l + 30, (t + b) // 2)
+        s = self.app.wait(lambda s: s["bars"][cid("多能条1")] < 255 and capture_id(s) is None, "the thumb to move")
+        red = s["bars"][cid("多能条1")]
+        self.red_settles(red, "red after the click")
+        span = self.thumb_span(self.display.screenshot())
+        self.assertLessEqual(abs((span[0] + span[1]) / 2 - 30), 1.5, "thumb %s, click at 30" % (span,))
+        self.assertEqual(self.app.state()["focus"], {"class": "TintoraUnit", "id": cid("多能条1")})
+
+    def test_3_keys_move_the_focused_bar(self):
+        steps = [("Home", 0), ("End", 255), ("Prior", 245), ("Left", 244), ("Up", 243), ("Right", 244),
+                 ("Down", 245), ("Next", 255), ("Next", 255), ("Home", 0), ("Left", 0), ("Right", 1)]
+        for key, red in steps:
+            self.app.key(key)
+            self.red_settles(red, "red %d after %s" % (red, key))
+
+
+class SmallScreen(unittest.TestCase):
+    """On a 1024x768 screen of its own (a second X server and a copy of the session's prefix)."""
+
+    @classmethod
+    def setUpClass(cls):
+        base = session_display()
+        cls.started = []
+        cls.tmp = tempfile.mkdtemp(prefix="tintora-small-", dir=os.path.dirname(base.env["WINEPREFIX"]))
+        try:
+            read_fd, write_fd = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
+                                     "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            cls.started.append(xvfb)
+            os.close(write_fd)
+            with os.fdopen(read_fd) as f:
+                number = f.readline().strip()
+            env = dict(base.env, DISPLAY=":" + number, WINEPREFIX=os.path.join(cls.tmp, "prefix"))
+            cls.display = Display(env)
+            cls.started.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
+                                                stderr=subprocess.DEVNULL))
+            poll(lambda: "window id" in cls.display.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+                 "openbox")
+            # A prefix's wineserver fixes the screen size for all its programs,
+            # so this screen needs a prefix of its own.
+            shutil.copytree(base.env["WINEPREFIX"], env["WINEPREFIX"], symlinks=True,
+                            ignore=shutil.ignore_patterns("wineserver"))
+            cls.app = Tintora(cls.display)
+        except BaseException:
+            cls.cleanup()
+            raise
+
+    @classmethod
+    def cleanup(cls):
+        if getattr(cls, "app", None):
+            cls.app.stop()
+        if getattr(cls, "display", None) and os.path.isdir(cls.display.env["WINEPREFIX"]):
+            cls.display.run("wineserver", "-k", check=False)
+        for p in reversed(cls.started):
+            p.terminate()
+            p.wait()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.cleanup()
+
+    def test_1_window_centred(self):
+        self.assertEqual(self.app.state()["rect"], [347, 247, 347 + 329, 247 + 273])
+
+    def test_2_escape_with_the_focus_on_the_preview_ends_with_0(self):
+        self.assertEqual(focus_id(self.app.state()), cid("标签_预览"))
+        self.app.key("Escape")
+        self.assertEqual(self.app.exit_code(), 0)
+
+
+GROUPS = {"startup": StartUp, "typing": Typing, "sliders": Sliders, "small_screen": SmallScreen}
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--group", choices=sorted(GROUPS), action="append")
+    parser.add_argument("--save-screenshot", help="save the started window (from the startup group) here")
+    ARGS = parser.parse_args()
+    missing = [v for v in ("DISPLAY", "WINEPREFIX") if not os.environ.get(v)]
+    if missing:
+        print("%s not set: run inside the Wine session (scripts/wine-session.sh)" % ", ".join(missing))
+        sys.exit(SKIPPED)
+    loader = unittest.TestLoader()
+    suite = unittest.TestSuite(loader.loadTestsFromTestCase(GROUPS[g]) for g in (ARGS.group or GROUPS))
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,223 @@
+// Reads what Tintora's main window shows, from a second process under the
+// same wineserver, and prints it as one JSON object per request:
+//   probe.exe          one snapshot, then exit
+//   probe.exe serve    one snapshot for every line read from stdin (so a test
+//                      can poll without starting a process each time); EOF ends
+//   probe.exe backdrop RRGGBB
+//                      a screen-sized window of that colour, to lie behind the
+//                      program's window; prints "ready" once shown, and goes
+//                      when stdin ends
+// A snapshot holds the window's screen rect, the text of every EDIT keyed by
+// control id, the sliders' TBM_GETPOS, the focus of the app's GUI thread and
+// every tooltip window of the app's process.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sliders answer TBM_GETPOS like a trackbar; other units are not asked.
+constexpr int kSliderIds[] = {0x01FF, 0x0200, 0x0201};
+constexpr UINT kTimeoutMs = 2000;
+
+std::string Utf8(const std::wstring& w)
+{
+    if (w.empty()) return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::string Quoted(const std::string& s)
+{
+    std::string out = "\"";
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Hex(int v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\"0x%04X\"", static_cast<unsigned>(v) & 0xFFFFu);
+    return buf;
+}
+
+std::string RectJson(const RECT& r)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "[%ld,%ld,%ld,%ld]", static_cast<long>(r.left), static_cast<long>(r.top),
+                  static_cast<long>(r.right), static_cast<long>(r.bottom));
+    return buf;
+}
+
+std::wstring ClassOf(HWND h)
+{
+    wchar_t buf[64] = {};
+    ::GetClassNameW(h, buf, 64);
+    return buf;
+}
+
+// WM_GETTEXT is marshalled across processes; a hung target must not hang us.
+std::wstring TextOf(HWND h)
+{
+    std::vector<wchar_t> buf(1024, L'\0');
+    DWORD_PTR got = 0;
+    if (!::SendMessageTimeoutW(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG,
+                               kTimeoutMs, &got))
+        return {};
+    return std::wstring(buf.data(), std::min<std::size_t>(got, buf.size() - 1));
+}
+
+struct Snapshot {
+    std::vector<HWND> children;
+    std::vector<HWND> tips;
+    DWORD pid = 0;
+};
+
+BOOL CALLBACK CollectChild(HWND h, LPARAM lp)
+{
+    reinterpret_cast<Snapshot*>(lp)->children.push_back(h);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectTip(HWND h, LPARAM lp)
+{
+    auto* s = reinterpret_cast<Snapshot*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    if (pid == s->pid && ClassOf(h) == TOOLTIPS_CLASSW) s->tips.push_back(h);
+    return TRUE;
+}
+
+std::string Describe(HWND h)
+{
+    if (!h) return "null";
+    return "{\"class\":" + Quoted(Utf8(ClassOf(h))) + ",\"id\":" + Hex(::GetDlgCtrlID(h)) + "}";
+}
+
+std::string State()
+{
+    const HWND main = ::FindWindowW(L"TintoraWindow", L"TintoraV1.3");
+    if (!main) return "{\"found\":false}";
+    Snapshot s;
+    const DWORD tid = ::GetWindowThreadProcessId(main, &s.pid);
+    RECT wr{};
+    ::GetWindowRect(main, &wr);
+    std::string out = "{\"found\":true,\"pid\":" + std::to_string(s.pid) + ",\"visible\":" +
+                      (::IsWindowVisible(main) ? "true" : "false") + ",\"enabled\":" +
+                      (::IsWindowEnabled(main) ? "true" : "false") + ",\"rect\":" + RectJson(wr);
+
+    ::EnumChildWindows(main, CollectChild, reinterpret_cast<LPARAM>(&s));
+    std::string edits, bars;
+    for (const HWND h : s.children) {
+        const int id = ::GetDlgCtrlID(h);
+        const std::wstring cls = ClassOf(h);
+        if (_wcsicmp(cls.c_str(), L"EDIT") == 0) {
+            edits += (edits.empty() ? "" : ",") + Hex(id) + ":" + Quoted(Utf8(TextOf(h)));
+        } else if (cls == L"TintoraUnit") {
+            for (const int bar : kSliderIds) {
+                if (bar != id) continue;
+                DWORD_PTR pos = 0;
+                if (::SendMessageTimeoutW(h, TBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &pos))
+                    bars += (bars.empty() ? "" : ",") + Hex(id) + ":" + std::to_string(static_cast<LONG>(pos));
+            }
+        }
+    }
+    out += ",\"edits\":{" + edits + "},\"bars\":{" + bars + "}";
+
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    if (!::GetGUIThreadInfo(tid, &gi)) gi = GUITHREADINFO{};
+    out += ",\"focus\":" + Describe(gi.hwndFocus) + ",\"active\":" + (gi.hwndActive == main ? "true" : "false") +
+           ",\"capture\":" + Describe(gi.hwndCapture);
+
+    ::EnumWindows(CollectTip, reinterpret_cast<LPARAM>(&s));
+    std::string tips;
+    for (const HWND h : s.tips) {
+        RECT r{};
+        ::GetWindowRect(h, &r);
+        tips += std::string(tips.empty() ? "" : ",") + "{\"visible\":" + (::IsWindowVisible(h) ? "true" : "false") +
+                ",\"rect\":" + RectJson(r) + ",\"text\":" + Quoted(Utf8(TextOf(h))) + "}";
+    }
+    return out + ",\"tips\":[" + tips + "]}";
+}
+
+LRESULT CALLBACK BackdropProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    return ::DefWindowProcW(h, msg, wp, lp);
+}
+
+DWORD WINAPI QuitAtEndOfInput(LPVOID mainThread)
+{
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+    }
+    ::PostThreadMessageW(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(mainThread)), WM_QUIT, 0, 0);
+    return 0;
+}
+
+int Backdrop(const char* rrggbb)
+{
+    const unsigned long rgb = std::strtoul(rrggbb, nullptr, 16);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = BackdropProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hbrBackground = ::CreateSolidBrush(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    wc.lpszClassName = L"ProbeBackdrop";
+    if (!::RegisterClassW(&wc)) return 1;
+    const HWND h = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"probe backdrop",
+                                     WS_POPUP, 0, 0, ::GetSystemMetrics(SM_CXSCREEN),
+                                     ::GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance, nullptr);
+    if (!h) return 1;
+    ::ShowWindow(h, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(h);
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    const DWORD self = ::GetCurrentThreadId();
+    const HANDLE reader = ::CreateThread(nullptr, 0, QuitAtEndOfInput,
+                                         reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(self)), 0, nullptr);
+    MSG m;
+    while (::GetMessageW(&m, nullptr, 0, 0) > 0) ::DispatchMessageW(&m);
+    if (reader) ::CloseHandle(reader);
+    ::DestroyWindow(h);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "serve") == 0) {
+        char line[256];
+        while (std::fgets(line, sizeof line, stdin)) {
+            std::fputs((State() + "\n").c_str(), stdout);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[1], "backdrop") == 0) return Backdrop(argv[2]);
+    std::fputs((State() + "\n").c_str(), stdout);
+    return 0;
+}
