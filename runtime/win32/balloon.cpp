@@ -36,8 +36,8 @@ public:
         ti.lpszText = text_.data();
         ::SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
         // Icon -1: none. The balloon's icons are those of the system's tips.
-        const WPARAM ttIcon = icon >= 1 && icon <= 3 ? static_cast<WPARAM>(icon) : TTI_NONE;
-        ::SendMessageW(tip_, TTM_SETTITLEW, ttIcon, reinterpret_cast<LPARAM>(L""));
+        // A title, even an empty one, reserves a band above the text.
+        if (icon >= 1 && icon <= 3) ::SendMessageW(tip_, TTM_SETTITLEW, static_cast<WPARAM>(icon), reinterpret_cast<LPARAM>(L""));
         ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
         ::SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
         SetShownBalloon(tip_);
