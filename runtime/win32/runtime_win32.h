@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
     bool Binds(Event e) const { return t_.events.count(e) != 0; }
 
 protected:
+    // The properties a type keeps in its settings as they are: a read gives
+    // the stored value back, a write stores it and repaints.
+    virtual std::span<const Property> StoredProperties() const { return {}; }
+    // The picture behind a picture property of this type, if it has one.
+    virtual Picture* PictureProperty(Property) { return nullptr; }
     void CreateOwnClass(HWND parent, DWORD style, DWORD exStyle = 0);
     bool HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
     HCURSOR Cursor() const;

@@ -92,18 +92,10 @@ class LabelUnit : public Unit {
 public:
     using Unit::Unit;
     void Create(HWND parent) override { CreateOwnClass(parent, 0); }
-    PropertyValue Read(Property p) override
+    std::span<const Property> StoredProperties() const override
     {
-        if (p == Property::BackColour) return t_.backColour;
-        if (p == Property::Border) return t_.border;
-        return Unit::Read(p);
-    }
-    void Write(Property p, const PropertyValue& v) override
-    {
-        if (p == Property::BackColour) t_.backColour = AsInt(v);
-        else if (p == Property::Border) t_.border = AsInt(v);
-        else return Unit::Write(p, v);
-        Invalidate();
+        static constexpr Property kStored[] = {Property::BackColour, Property::Border};
+        return kStored;
     }
     void Paint(HDC dc, const RECT& client) override
     {
@@ -163,19 +155,12 @@ public:
         if (!t_.picture.empty()) picture_ = Picture(PictureResource(t_.picture));
     }
     void Create(HWND parent) override { CreateOwnClass(parent, 0); }
-    PropertyValue Read(Property p) override
+    std::span<const Property> StoredProperties() const override
     {
-        if (p == Property::BackColour) return t_.backColour;
-        if (p == Property::Picture) return picture_.bytes();
-        return Unit::Read(p);
+        static constexpr Property kStored[] = {Property::BackColour};
+        return kStored;
     }
-    void Write(Property p, const PropertyValue& v) override
-    {
-        if (p == Property::BackColour) t_.backColour = AsInt(v);
-        else if (p == Property::Picture) picture_ = Picture(AsBytes(v));
-        else return Unit::Write(p, v);
-        Invalidate();
-    }
+    Picture* PictureProperty(Property p) override { return p == Property::Picture ? &picture_ : nullptr; }
     void Paint(HDC dc, const RECT& client) override
     {
         ::FillRect(dc, &client, SolidBrushFor(t_.backColour));
@@ -203,17 +188,7 @@ public:
         if (!t_.hoverPicture.empty()) hover_ = Picture(PictureResource(t_.hoverPicture));
     }
     void Create(HWND parent) override { CreateOwnClass(parent, 0); }
-    PropertyValue Read(Property p) override
-    {
-        if (p == Property::HoverPicture) return hover_.bytes();
-        return Unit::Read(p);
-    }
-    void Write(Property p, const PropertyValue& v) override
-    {
-        if (p != Property::HoverPicture) return Unit::Write(p, v);
-        hover_ = Picture(AsBytes(v));
-        Invalidate();
-    }
+    Picture* PictureProperty(Property p) override { return p == Property::HoverPicture ? &hover_ : nullptr; }
     void Paint(HDC dc, const RECT& client) override
     {
         ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
@@ -262,18 +237,10 @@ class HyperLinkerUnit : public Unit {
 public:
     using Unit::Unit;
     void Create(HWND parent) override { CreateOwnClass(parent, 0); }
-    PropertyValue Read(Property p) override
+    std::span<const Property> StoredProperties() const override
     {
-        if (p == Property::Caption) return t_.caption;
-        if (p == Property::LinkTarget) return t_.linkTarget;
-        return Unit::Read(p);
-    }
-    void Write(Property p, const PropertyValue& v) override
-    {
-        if (p == Property::Caption) t_.caption = AsText(v);
-        else if (p == Property::LinkTarget) t_.linkTarget = AsText(v);
-        else return Unit::Write(p, v);
-        Invalidate();
+        static constexpr Property kStored[] = {Property::Caption, Property::LinkTarget};
+        return kStored;
     }
     void Paint(HDC dc, const RECT& client) override
     {
@@ -371,8 +338,22 @@ void Unit::CreateOwnClass(HWND parent, DWORD style, DWORD exStyle)
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(t_.id & 0xFFFF)), Instance(), this);
 }
 
+namespace {
+bool Holds(std::span<const Property> list, Property p) { return std::find(list.begin(), list.end(), p) != list.end(); }
+}  // namespace
+
 PropertyValue Unit::Read(Property p)
 {
+    if (Picture* picture = PictureProperty(p)) return picture->bytes();
+    if (Holds(StoredProperties(), p)) {
+        switch (p) {
+        case Property::BackColour: return t_.backColour;
+        case Property::Border: return t_.border;
+        case Property::Caption: return t_.caption;
+        case Property::LinkTarget: return t_.linkTarget;
+        default: break;
+        }
+    }
     switch (p) {
     case Property::Left: return t_.left;
     case Property::Top: return t_.top;
@@ -385,6 +366,23 @@ PropertyValue Unit::Read(Property p)
 
 void Unit::Write(Property p, const PropertyValue& v)
 {
+    if (Picture* picture = PictureProperty(p)) {
+        *picture = Picture(AsBytes(v));
+        Invalidate();
+        return;
+    }
+    if (Holds(StoredProperties(), p)) {
+        switch (p) {
+        case Property::BackColour: t_.backColour = AsInt(v); break;
+        case Property::Border: t_.border = AsInt(v); break;
+        case Property::Caption: t_.caption = AsText(v); break;
+        case Property::LinkTarget: t_.linkTarget = AsText(v); break;
+        default: NoSuchProperty(p);
+        }
+        // Colours, borders and captions show at the unit's next repaint.
+        Invalidate();
+        return;
+    }
     switch (p) {
     case Property::Left: t_.left = AsInt(v); break;
     case Property::Top: t_.top = AsInt(v); break;
