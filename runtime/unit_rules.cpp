@@ -1,5 +1,7 @@
 #include "runtime/unit_rules.h"
 
+#include "text/text.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -9,8 +11,11 @@ bool EditAcceptsTypedCharacter(InputMode mode, char32_t ch)
     return (ch >= U'0' && ch <= U'9') || ch == U'-';
 }
 
-std::string IntegerInputRewrite(std::string_view text)
+std::string IntegerInputRewrite(std::string_view original)
 {
+    // Read as the run time reads integers: full-width digits and signs count.
+    const std::string folded = FoldToHalfWidth(original);
+    const std::string_view text = folded;
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
     bool negative = false;

@@ -45,6 +45,10 @@ if [ ! -f "$WINEPREFIX/.tintora-ready" ]; then
   touch "$WINEPREFIX/.tintora-ready"
 fi
 wineserver -p >/dev/null 2>&1 || true
+# The first Wine program after the server starts also starts Wine's own
+# services, which keep its standard error open while the server lives: let
+# that be a program whose output nobody waits for.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 wine_session_end() {
   wineserver -k >/dev/null 2>&1 || true

@@ -38,32 +38,6 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Full-width ASCII and the full-width space become their ASCII twins; every other
-// character is kept, and a lead byte with nothing after it is dropped.
-std::string FoldToHalfWidth(std::string_view text)
-{
-    std::string folded;
-    folded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (!IsLeadByte(text[i])) {
-            folded += text[i];
-            ++i;
-            continue;
-        }
-        if (i + 1 == text.size())
-            break;
-        const unsigned char lead = Byte(text[i]);
-        const unsigned char trail = Byte(text[i + 1]);
-        if (lead == kFullWidthAsciiLead && trail >= 0xA1 && trail <= 0xFE)
-            folded += static_cast<char>(trail - 0x80);
-        else if (IsFullWidthSpace(text[i], text[i + 1]))
-            folded += ' ';
-        else
-            folded.append(text.substr(i, 2));
-        i += 2;
-    }
-    return folded;
-}
 
 bool IsCSpace(char c)
 {
@@ -164,6 +138,31 @@ std::string Render(const IntegerConversion& conversion, std::int32_t value)
 }
 
 } // namespace
+
+std::string FoldToHalfWidth(std::string_view text)
+{
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IsLeadByte(text[i])) {
+            folded += text[i];
+            ++i;
+            continue;
+        }
+        if (i + 1 == text.size())
+            break;
+        const unsigned char lead = Byte(text[i]);
+        const unsigned char trail = Byte(text[i + 1]);
+        if (lead == kFullWidthAsciiLead && trail >= 0xA1 && trail <= 0xFE)
+            folded += static_cast<char>(trail - 0x80);
+        else if (IsFullWidthSpace(text[i], text[i + 1]))
+            folded += ' ';
+        else
+            folded.append(text.substr(i, 2));
+        i += 2;
+    }
+    return folded;
+}
 
 std::string ToText(std::int64_t value)
 {

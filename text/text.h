@@ -32,6 +32,11 @@ std::string ToText(std::int32_t value);
 // The bytes up to, not including, the first zero byte; all of them when none is zero.
 std::string ToText(std::span<const std::byte> bytes);
 
+// Full-width ASCII (A3A1..A3FE) and the full-width space (A1A1) become their
+// ASCII twins; every other character is kept, and a lead byte with nothing
+// after it is dropped.
+std::string FoldToHalfWidth(std::string_view text);
+
 // Reads a decimal integer and never fails. Full-width ASCII (A3A1..A3FE) is
 // folded to ASCII and the full-width space (A1A1) to a space, character by
 // character; a lone lead byte at the end is dropped. Then leading " \t\n\v\f\r"

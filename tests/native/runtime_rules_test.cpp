@@ -26,6 +26,7 @@ TEST(EditInput, IntegerRewriteOnFocusLoss)
         {"255", "255"},     {"-5", "-5"},     {"ab12", ""},   {" 12", "12"},    {"5-", "5"},
         {"99999999999", "2147483647"},        {"-99999999999", "-2147483648"},
         {"2147483648", "2147483647"},         {"+3", "3"},
+        {"\xA3\xB1\xA3\xB2", "12"} /* full-width 12 */, {"\xA3\xAD\xA3\xB5", "-5"} /* full-width -5 */,
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(IntegerInputRewrite(in), out) << '"' << in << '"';
 }
