@@ -25,8 +25,12 @@ public:
                                   t_.width, t_.height, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(t_.id & 0xFFFF)), Instance(), nullptr);
         if (!hwnd_) return;
-        ::SetPropW(hwnd_, L"TintoraUnit", this);
-        ::SetWindowSubclass(hwnd_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        // Subclassed by hand and found through the run time's own table:
+        // window properties (and comctl32's subclass data, kept in them) cost
+        // a server round trip per message under Wine.
+        RegisterControlUnit(hwnd_, this);
+        editProc_ = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
         ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
         // A byte limit is never fewer characters; the exact count is ours.
         if (t_.maxLength > 0) ::SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(t_.maxLength), 0);
@@ -134,9 +138,11 @@ private:
         ::SendMessageW(hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     }
 
-    static LRESULT CALLBACK SubclassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref)
+    static LRESULT CALLBACK SubclassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     {
-        auto* self = reinterpret_cast<EditBoxUnit*>(ref);
+        auto* self = static_cast<EditBoxUnit*>(ControlUnit(h));
+        if (!self) return ::DefWindowProcW(h, msg, wp, lp);
+        const WNDPROC original = self->editProc_;
         switch (msg) {
         case WM_CHAR:
             // The control pastes on Ctrl+V and Shift+Insert without sending
@@ -163,16 +169,17 @@ private:
             self->Paste();
             return 0;
         case WM_NCDESTROY:
-            ::RemoveWindowSubclass(h, SubclassProc, 1);
-            ::RemovePropW(h, L"TintoraUnit");
+            ::SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+            UnregisterControlUnit(h);
             break;
         default:
             break;
         }
-        return ::DefSubclassProc(h, msg, wp, lp);
+        return ::CallWindowProcW(original, h, msg, wp, lp);
     }
 
     bool quiet_ = false;
+    WNDPROC editProc_ = nullptr;
 };
 
 }  // namespace

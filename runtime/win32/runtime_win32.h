@@ -108,6 +108,11 @@ private:
     std::vector<HWND> disabled_;
 };
 
+// The system controls that are units, found without asking the window.
+void RegisterControlUnit(HWND control, Unit* unit);
+void UnregisterControlUnit(HWND control);
+Unit* ControlUnit(HWND control);
+
 // Routes a child control's WM_COMMAND / WM_CTLCOLOR* / WM_NOTIFY / scroll
 // message to its unit; true when it was one of ours.
 bool RouteChildMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 std::optional<Event> MouseEventOf(UINT msg);
 
@@ -512,6 +513,23 @@ HBRUSH SolidBrushFor(std::int32_t colour)
     return b.get();
 }
 
+namespace {
+std::unordered_map<HWND, Unit*>& ControlUnits()
+{
+    static std::unordered_map<HWND, Unit*> units;
+    return units;
+}
+}  // namespace
+
+void RegisterControlUnit(HWND control, Unit* unit) { ControlUnits()[control] = unit; }
+void UnregisterControlUnit(HWND control) { ControlUnits().erase(control); }
+
+Unit* ControlUnit(HWND control)
+{
+    const auto it = ControlUnits().find(control);
+    return it == ControlUnits().end() ? nullptr : it->second;
+}
+
 bool RouteChildMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
 {
     HWND child = nullptr;
@@ -522,7 +540,7 @@ bool RouteChildMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
     default: return false;
     }
     if (!child) return false;
-    auto* unit = reinterpret_cast<Unit*>(::GetPropW(child, L"TintoraUnit"));
+    Unit* unit = ControlUnit(child);
     if (!unit) return false;
     switch (msg) {
     case WM_COMMAND: unit->OnCommand(HIWORD(wp)); result = 0; return true;
