@@ -370,8 +370,8 @@ class StartUp(unittest.TestCase):
         self.assertFalse(self.app.state()["found"])
 
 
-class Typing(unittest.TestCase):
-    """Typing and pasting into the boxes, the balloon, and the balloon following the window."""
+class RunningApp(unittest.TestCase):
+    """One Tintora for the whole group, started on the session's display."""
 
     @classmethod
     def setUpClass(cls):
@@ -382,6 +382,11 @@ class Typing(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.app.stop()
+
+
+class Typing(RunningApp):
+    """Typing and pasting into the boxes, the balloon, and the balloon following the window."""
+
 
     def expect(self, forms, balloon, what):
         """Waits for the forms and the balloon: None for hidden, or (box, message)."""
@@ -461,18 +466,9 @@ class Typing(unittest.TestCase):
         self.expect({"编辑框_16R": "x"}, ("编辑框_16R", HEX_MESSAGE), "balloon of 编辑框_16R after the move")
 
 
-class Sliders(unittest.TestCase):
+class Sliders(RunningApp):
     """The red slider dragged, clicked and keyed, with its swatch."""
 
-    @classmethod
-    def setUpClass(cls):
-        cls.display = session_display()
-        cls.app = Tintora(cls.display)
-        cls.app.wait_forms(forms_of(0x1EE1B0), "the start colour")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.app.stop()
 
     def thumb_span(self, image):
         """The thumb's columns in the bar, from a row that neither the track nor the focus frame reaches."""

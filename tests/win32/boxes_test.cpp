@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::int32_t kStartColour = 0x1EE1B0;  // 176, 225, 30
 
 struct BoxInfo {
     UnitRef box;
@@ -54,17 +53,8 @@ std::string& TextOf(Forms& f, UnitRef box)
     return f.valueHex;
 }
 
-class MainWindowBoxes : public ::testing::Test {
+class MainWindowBoxes : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        handlers_ = RecordingHandlers(MainWindowHandlers(), /*passThrough=*/true);
-        const std::string json = MainWindowTemplateJson();
-        StartWindow({&json, 1}, handlers_, MainWindow);
-        ASSERT_EQ(ReadForms(), FormsOf(kStartColour));
-        RecordedCalls().clear();
-    }
-    void TearDown() override { ResetRunTimeForTests(); }
 
     // The user's paste over the whole text; the Ctrl key of Ctrl+V comes
     // through the queue first, as a real key press does.
@@ -102,8 +92,6 @@ protected:
             << "point " << x << "," << y << ", balloon " << b.rect.left << "," << b.rect.top << " - "
             << b.rect.right << "," << b.rect.bottom;
     }
-
-    std::vector<HandlerBinding> handlers_;
 };
 
 // ---- a table of texts the user enters ---------------------------------------------

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::int32_t kStartColour = 0x1EE1B0;  // 176, 225, 30
 
 struct BarInfo {
     UnitRef bar;
@@ -27,17 +26,8 @@ const BarInfo kRed{多能条1, 编辑框_R, 图片框_R色, "OnRedSliderMoved", 
 const BarInfo kGreen{多能条2, 编辑框_G, 图片框_G色, "OnGreenSliderMoved", 8};
 const BarInfo kBlue{多能条3, 编辑框_B, 图片框_B色, "OnBlueSliderMoved", 16};
 
-class MainWindowSliders : public ::testing::Test {
+class MainWindowSliders : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        handlers_ = RecordingHandlers(MainWindowHandlers(), /*passThrough=*/true);
-        const std::string json = MainWindowTemplateJson();
-        StartWindow({&json, 1}, handlers_, MainWindow);
-        ASSERT_EQ(ReadForms(), FormsOf(kStartColour));
-        RecordedCalls().clear();
-    }
-    void TearDown() override { ResetRunTimeForTests(); }
 
     static void PressKey(const BarInfo& b, UINT vk) { PostInputAndPump(Hwnd(b.bar), WM_KEYDOWN, vk, 1); }
 
@@ -55,8 +45,6 @@ protected:
         EXPECT_EQ(ReadForms(), FormsOf(colour));
         EXPECT_EQ(UpdatingFlag, 0);
     }
-
-    std::vector<HandlerBinding> handlers_;
 };
 
 std::int32_t WithChannel(std::int32_t colour, const BarInfo& b, std::int32_t v)

@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "mainwindow/handlers.h"
 #include "mainwindow/main_window_units.h"
 #include "mainwindow/refresh.h"
 #include "runtime/codepage.h"
@@ -384,3 +385,14 @@ ChildReport RunChild(std::string_view name)
     ::CloseHandle(pi.hProcess);
     return report;
 }
+
+void MainWindowTest::SetUp()
+{
+    handlers_ = RecordingHandlers(MainWindowHandlers(), /*passThrough=*/true);
+    const std::string json = MainWindowTemplateJson();
+    StartWindow({&json, 1}, handlers_, MainWindow);
+    ASSERT_EQ(ReadForms(), FormsOf(kStartColour));
+    RecordedCalls().clear();
+}
+
+void MainWindowTest::TearDown() { ResetRunTimeForTests(); }

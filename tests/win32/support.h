@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <ostream>
 #include <span>
@@ -114,6 +116,19 @@ Forms ReadForms();
 // What every form shows for a colour, written out from the forms' definitions.
 Forms FormsOf(std::int32_t colour);
 constexpr std::int32_t Rgb(std::int32_t r, std::int32_t g, std::int32_t b) { return r + g * 256 + b * 65536; }
+
+// ---- the main window with its real handlers, each run recorded ----------------
+
+inline constexpr std::int32_t kStartColour = 0x1EE1B0;  // 176, 225, 30
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::vector<HandlerBinding> handlers_;
+};
 
 // ---- child processes ---------------------------------------------------------
 
