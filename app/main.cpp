@@ -1,6 +1,7 @@
 // The program's entry: the start sequence. The table that binds the handler
 // names of the window templates to the functions is mainwindow's.
 #include "mainwindow/handlers.h"
+#include "mainwindow/main_window_units.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_internal.h"
 
@@ -20,14 +21,12 @@ int StartupRoutine()
 // there is one, is released here.
 void ExitRoutine() {}
 
-constexpr WindowId kMainWindow = 0x52010001;
-
 int ModuleEntry()
 {
     LoadWindowTemplates(MainWindowHandlers());
     RegisterExitCallback(ExitRoutine);
     StartupRoutine();
-    LoadStartWindow(kMainWindow);
+    LoadStartWindow(MainWindow);
     RunMessageLoop();
     return 0;
 }

@@ -69,20 +69,17 @@ std::unique_ptr<Unit> MakeBalloon(TopWindow& w, const UnitTemplate& t) { return 
 bool ShowBalloonTip(UnitRef balloon, std::int32_t x, std::int32_t y, const std::string& text, std::int32_t icon,
                     std::optional<bool> /*flag: this tool never sets a time-out*/)
 {
-    const HWND owner = WindowHandle(balloon.window);
-    if (!owner) ReportRuntimeError(Gbk(u8"窗口未载入"));
-    // The unit is found through its window; only balloon units can show.
-    auto* window = reinterpret_cast<TopWindow*>(::GetWindowLongPtrW(owner, GWLP_USERDATA));
-    Unit* u = window ? window->FindUnit(balloon.unit) : nullptr;
-    auto* b = dynamic_cast<BalloonUnit*>(u);
+    TopWindow* window = LoadedWindow(balloon.window);
+    if (!window) ReportRuntimeError(Gbk(u8"窗口未载入"));
+    // Only balloon units can show.
+    auto* b = dynamic_cast<BalloonUnit*>(window->FindUnit(balloon.unit));
     if (!b) ReportRuntimeError(Gbk(u8"单元不是气球提示框"));
     return b->Show(x, y, text, icon);
 }
 
 HWND BalloonWindowForTests(UnitRef balloon)
 {
-    const HWND owner = WindowHandle(balloon.window);
-    auto* window = owner ? reinterpret_cast<TopWindow*>(::GetWindowLongPtrW(owner, GWLP_USERDATA)) : nullptr;
+    TopWindow* window = LoadedWindow(balloon.window);
     auto* b = window ? dynamic_cast<BalloonUnit*>(window->FindUnit(balloon.unit)) : nullptr;
     return b ? b->tip() : nullptr;
 }

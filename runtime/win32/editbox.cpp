@@ -45,9 +45,7 @@ public:
     void Write(Property p, const PropertyValue& v) override
     {
         if (p != Property::Content) return Unit::Write(p, v);
-        const auto* s = std::get_if<std::string>(&v);
-        if (!s) ReportRuntimeError(Gbk(u8"属性类型不符"));
-        SetTextQuietly(*s);
+        SetTextQuietly(ValueAs<std::string>(v));
         // Exactly one event per write, changed text or not, raised inside it.
         Raise(Event::ContentChanged);
     }

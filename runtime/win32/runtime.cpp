@@ -252,6 +252,8 @@ const WindowTemplate* FindWindowTemplate(WindowId id)
     return it == S().templates.end() ? nullptr : &it->second;
 }
 
+TopWindow* LoadedWindow(WindowId id) { return LoadedOrNull(id); }
+
 HWND WindowHandle(WindowId id)
 {
     TopWindow* w = LoadedOrNull(id);
@@ -278,12 +280,7 @@ void ResetRunTimeForTests()
     CollectClosed();
     s.balloon = nullptr;
     s.mainLoopRunning = false;
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) continue;
-        DispatchOne(msg);
-    }
-    CollectClosed();
+    PumpMessagesForTests();
 }
 
 void PumpMessagesForTests()
@@ -411,26 +408,12 @@ void WriteUnitProperty(UnitRef ref, Property p, const PropertyValue& v)
     u->Write(p, v);
 }
 
-std::int32_t ReadInteger(UnitRef u, Property p)
-{
-    PropertyValue v = ReadUnitProperty(u, p);
-    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
-    ReportRuntimeError(Gbk(u8"属性类型不符"));
-}
+[[noreturn]] void ReportWrongPropertyType() { ReportRuntimeError(Gbk(u8"属性类型不符")); }
 
-std::string ReadText(UnitRef u, Property p)
-{
-    PropertyValue v = ReadUnitProperty(u, p);
-    if (auto* s = std::get_if<std::string>(&v)) return std::move(*s);
-    ReportRuntimeError(Gbk(u8"属性类型不符"));
-}
+std::int32_t ReadInteger(UnitRef u, Property p) { return ValueAs<std::int32_t>(ReadUnitProperty(u, p)); }
 
-Bytes ReadBytes(UnitRef u, Property p)
-{
-    PropertyValue v = ReadUnitProperty(u, p);
-    if (auto* b = std::get_if<Bytes>(&v)) return std::move(*b);
-    ReportRuntimeError(Gbk(u8"属性类型不符"));
-}
+std::string ReadText(UnitRef u, Property p) { return ValueAs<std::string>(ReadUnitProperty(u, p)); }
+Bytes ReadBytes(UnitRef u, Property p) { return ValueAs<Bytes>(ReadUnitProperty(u, p)); }
 
 bool SetWindowShape(UnitRef window, const Bytes& picture, std::optional<std::int32_t> transparent)
 {

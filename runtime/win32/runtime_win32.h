@@ -132,6 +132,19 @@ HINSTANCE Instance();
 // The balloon that is on screen, if any: hidden by the next input.
 void SetShownBalloon(HWND tip);
 
+// The value of a property write or read as the type the property has; any
+// other type is a programming error and ends the program.
+[[noreturn]] void ReportWrongPropertyType();
+template <typename T>
+const T& ValueAs(const PropertyValue& v)
+{
+    if (const auto* x = std::get_if<T>(&v)) return *x;
+    ReportWrongPropertyType();
+}
+
+// The loaded window with this id, or nullptr.
+TopWindow* LoadedWindow(WindowId id);
+
 // Posted by DestroyWindowOrUnit without the at-once flag.
 inline constexpr UINT kCloseRequestMessage = WM_APP + 1;
 

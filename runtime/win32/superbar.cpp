@@ -33,9 +33,7 @@ public:
     void Write(Property p, const PropertyValue& v) override
     {
         if (p != Property::Position) return Unit::Write(p, v);
-        const auto* i = std::get_if<std::int32_t>(&v);
-        if (!i) ReportRuntimeError(Gbk(u8"属性类型不符"));
-        Move(*i);
+        Move(ValueAs<std::int32_t>(v));
     }
 
     void Paint(HDC dc, const RECT& client) override

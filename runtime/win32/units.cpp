@@ -37,23 +37,9 @@ LRESULT CALLBACK UnitProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     return unit->Proc(msg, wp, lp);
 }
 
-std::int32_t AsInt(const PropertyValue& v)
-{
-    if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
-    ReportRuntimeError(Gbk(u8"属性类型不符"));
-}
-
-const std::string& AsText(const PropertyValue& v)
-{
-    if (const auto* s = std::get_if<std::string>(&v)) return *s;
-    ReportRuntimeError(Gbk(u8"属性类型不符"));
-}
-
-const Bytes& AsBytes(const PropertyValue& v)
-{
-    if (const auto* b = std::get_if<Bytes>(&v)) return *b;
-    ReportRuntimeError(Gbk(u8"属性类型不符"));
-}
+std::int32_t AsInt(const PropertyValue& v) { return ValueAs<std::int32_t>(v); }
+const std::string& AsText(const PropertyValue& v) { return ValueAs<std::string>(v); }
+const Bytes& AsBytes(const PropertyValue& v) { return ValueAs<Bytes>(v); }
 
 UINT TextAlign(Align a)
 {

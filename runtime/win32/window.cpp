@@ -3,7 +3,6 @@
 #include "runtime/win32/codepage_win32.h"
 #include "runtime/win32/runtime_win32.h"
 
-#include <algorithm>
 
 namespace {
 const wchar_t kWindowClass[] = L"TintoraWindow";
@@ -65,34 +64,24 @@ void TopWindow::Create(HWND owner)
     hwnd_ = ::CreateWindowExW(ex, kWindowClass, WideFromGbk(t_.caption).c_str(), style, x, y, t_.width, t_.height,
                               owner, nullptr, Instance(), this);
     if (!hwnd_) return;
+    // The list keeps template order, for lookups that take the first match.
+    for (const auto& ut : t_.units) units_.push_back(MakeUnit(*this, ut));
     // Template order is stacking order: each unit lies above the siblings
     // after it. A group box is listed after the units it holds, so units on
-    // the window come first, then those inside group boxes.
+    // the window get their windows first, then those inside group boxes.
     for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& ut : t_.units) {
-            if ((ut.parent != 0) != (pass == 1)) continue;
-            HWND parent = hwnd_;
-            if (ut.parent) parent = FindUnit(ut.parent)->hwnd();
-            auto unit = MakeUnit(*this, ut);
-            unit->Create(parent);
-            if (unit->HasWindow() && !unit->hwnd()) {
+        for (auto& unit : units_) {
+            const UnitId parentId = unit->settings().parent;
+            if ((parentId != 0) != (pass == 1)) continue;
+            unit->Create(parentId ? FindUnit(parentId)->hwnd() : hwnd_);
+            if (!unit->HasWindow()) continue;
+            if (!unit->hwnd()) {
                 hwnd_ = nullptr;
                 return;
             }
-            if (unit->HasWindow())
-                ::SetWindowPos(unit->hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            units_.push_back(std::move(unit));
+            ::SetWindowPos(unit->hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
-    // Keep template order in the list, for lookups that take the first match.
-    std::stable_sort(units_.begin(), units_.end(), [this](const auto& a, const auto& b) {
-        auto index = [this](UnitId id) {
-            for (std::size_t i = 0; i < t_.units.size(); ++i)
-                if (t_.units[i].id == id) return i;
-            return t_.units.size();
-        };
-        return index(a->settings().id) < index(b->settings().id);
-    });
     Raise(Event::Created);
 }
 
@@ -126,33 +115,30 @@ PropertyValue TopWindow::Read(Property p)
 
 void TopWindow::Write(Property p, const PropertyValue& v)
 {
-    const auto* i = std::get_if<std::int32_t>(&v);
     RECT r{};
     ::GetWindowRect(hwnd_, &r);
     switch (p) {
     case Property::Left:
-    case Property::Top:
-        if (!i) break;
-        ::SetWindowPos(hwnd_, nullptr, p == Property::Left ? *i : r.left, p == Property::Top ? *i : r.top, 0, 0,
+    case Property::Top: {
+        const std::int32_t i = ValueAs<std::int32_t>(v);
+        ::SetWindowPos(hwnd_, nullptr, p == Property::Left ? i : r.left, p == Property::Top ? i : r.top, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
+    }
     case Property::Width:
-    case Property::Height:
-        if (!i) break;
-        ::SetWindowPos(hwnd_, nullptr, 0, 0, p == Property::Width ? *i : r.right - r.left,
-                       p == Property::Height ? *i : r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    case Property::Height: {
+        const std::int32_t i = ValueAs<std::int32_t>(v);
+        ::SetWindowPos(hwnd_, nullptr, 0, 0, p == Property::Width ? i : r.right - r.left,
+                       p == Property::Height ? i : r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
+    }
     case Property::BackPicture:
-        if (const auto* b = std::get_if<Bytes>(&v)) {
-            back_ = Picture(*b);
-            ::InvalidateRect(hwnd_, nullptr, TRUE);
-            return;
-        }
-        break;
+        back_ = Picture(ValueAs<Bytes>(v));
+        ::InvalidateRect(hwnd_, nullptr, TRUE);
+        return;
     default:
         ReportRuntimeError(Gbk(u8"窗口没有此属性"));
     }
-    ReportRuntimeError(Gbk(u8"属性类型不符"));
 }
 
 void TopWindow::Raise(Event e, MouseArgs args)
