@@ -3,6 +3,7 @@
 #include "mainwindow/boxes.h"
 #include "mainwindow/sliders.h"
 #include "mainwindow/startup.h"
+#include "update/update_check.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ const HandlerBinding kHandlers[] = {
     {"OnRedSliderMoved", OnRedSliderMoved},
     {"OnGreenSliderMoved", OnGreenSliderMoved},
     {"OnBlueSliderMoved", OnBlueSliderMoved},
+    {"OnUpdateTimer", OnUpdateTimer},
 };
 
 }  // namespace

@@ -73,6 +73,22 @@ bool ShowBalloonTip(UnitRef balloon, std::int32_t x, std::int32_t y, const std::
                     std::int32_t icon, std::optional<bool> flag = std::nullopt);
 std::intptr_t SendUnitMessage(UnitRef unit, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
+// Network and shell services.
+// The body of the answer to an HTTP/1.0 GET of the http or https address,
+// whatever its status code; never from or into a cache, through the system's
+// proxy settings. A read that fails, reaches kReadUrlMaxBytes or runs into
+// kReadUrlTimeLimitMs (connecting included) gives what had arrived; nothing
+// when no connection or request could be made. Blocks the calling thread.
+inline constexpr std::size_t kReadUrlMaxBytes = 64 * 1024;
+inline constexpr int kReadUrlTimeLimitMs = 10000;
+Bytes ReadUrl(const std::string& address);
+// A message box without owner, task-modal; returns once it is closed, with
+// the code of the button that closed it.
+std::int32_t ShowMessageBox(const std::string& content, std::int32_t style, const std::string& caption);
+// Asks the shell to open a well-formed http or https address; any other
+// address, the empty one included, opens nothing.
+void OpenAddress(const std::string& address);
+
 // The fixed run-time error report: a message box captioned "错误" whose text
 // begins "运行时出错!", then exit code -1 without the exit routine.
 [[noreturn]] void ReportRuntimeError(const std::string& gbkMessage);

@@ -223,7 +223,18 @@ private:
 class HyperLinkerUnit : public Unit {
 public:
     using Unit::Unit;
-    void Create(HWND parent) override { CreateOwnClass(parent, 0); }
+    // The caption is also the window text, so that screen readers and other
+    // programs read what the link shows.
+    void Create(HWND parent) override
+    {
+        CreateOwnClass(parent, 0);
+        ShowCaptionAsText();
+    }
+    void Write(Property p, const PropertyValue& v) override
+    {
+        Unit::Write(p, v);
+        if (p == Property::Caption) ShowCaptionAsText();
+    }
     std::span<const Property> StoredProperties() const override
     {
         static constexpr Property kStored[] = {Property::Caption, Property::LinkTarget};
@@ -263,6 +274,11 @@ public:
     }
 
 private:
+    void ShowCaptionAsText() const
+    {
+        if (hwnd_) ::SetWindowTextW(hwnd_, WideFromGbk(t_.caption).c_str());
+    }
+
     bool visited_ = false;
 };
 
