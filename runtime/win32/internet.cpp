@@ -11,6 +11,7 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -18,10 +19,15 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Request, connection, session: children first, so each is closed before
+// the handle it came from.
+using HandleSet = std::array<HINTERNET, 3>;
 
 // What the worker and the waiting thread share; the worker may outlive the
 // wait, so both hold it.
@@ -31,19 +37,18 @@ struct Transfer {
     bool finished = false;
     bool abandoned = false;  // the waiting thread has returned: touch nothing more
     Bytes body;
-    // Child first, so each is closed before the handle it came from.
-    HINTERNET handles[3] = {};  // request, connection, session
+    HandleSet handles;
     Clock::time_point deadline;
 
-    // Both threads call it, under the lock: whoever comes first closes.
-    void CloseHandles()
-    {
-        for (HINTERNET& h : handles) {
-            if (h) ::InternetCloseHandle(h);
-            h = nullptr;
-        }
-    }
+    // Both threads call it, under the lock: whoever comes first closes them.
+    HandleSet TakeHandles() { return std::exchange(handles, HandleSet{}); }
 };
+
+void Close(const HandleSet& open)
+{
+    for (const HINTERNET h : open)
+        if (h) ::InternetCloseHandle(h);
+}
 
 enum Slot { kRequest, kConnection, kSession };
 
@@ -127,8 +132,14 @@ void Fetch(const std::shared_ptr<Transfer>& t, const std::wstring& url)
             want = static_cast<DWORD>(std::min(sizeof(buffer), kReadUrlMaxBytes - t->body.size()));
         }
         if (want == 0) return;
+        // A read of a whole block waits until the block is full, so ask what
+        // has arrived first (this waits for at least one byte) and read no
+        // more than that: every byte that came is in the body when the
+        // deadline cuts the transfer.
+        DWORD ready = 0;
+        if (!::InternetQueryDataAvailable(request, &ready, 0, 0) || ready == 0) return;
         DWORD got = 0;
-        if (!::InternetReadFile(request, buffer, want, &got) || got == 0) return;
+        if (!::InternetReadFile(request, buffer, std::min(want, ready), &got) || got == 0) return;
         std::lock_guard lock(t->m);
         if (t->abandoned) return;
         const auto* bytes = reinterpret_cast<const std::byte*>(buffer);
@@ -146,18 +157,31 @@ Bytes ReadUrl(const std::string& address)
     try {
         std::thread([t, url] {
             Fetch(t, url);
-            std::lock_guard lock(t->m);
-            if (!t->abandoned) t->CloseHandles();
-            t->finished = true;
+            HandleSet open;
+            {
+                std::lock_guard lock(t->m);
+                t->finished = true;
+                open = t->TakeHandles();
+            }
             t->finishedSignal.notify_all();
+            // Closing may take its time (WinINet may read what is left of
+            // the answer first): the waiting thread has the body already.
+            Close(open);
         }).detach();
     } catch (const std::system_error&) {
         return {};  // no thread: no request could be made
     }
-    std::unique_lock lock(t->m);
-    if (!t->finishedSignal.wait_until(lock, t->deadline, [&] { return t->finished; })) {
-        t->abandoned = true;
-        t->CloseHandles();
+    HandleSet open;
+    Bytes body;
+    {
+        std::unique_lock lock(t->m);
+        if (!t->finishedSignal.wait_until(lock, t->deadline, [&] { return t->finished; })) {
+            t->abandoned = true;
+            open = t->TakeHandles();
+        }
+        body = std::move(t->body);
     }
-    return std::move(t->body);
+    // Ends a read or connection attempt that is still pending on the worker.
+    Close(open);
+    return body;
 }
