@@ -152,13 +152,18 @@ class Display:
         return self.screenshot().size
 
 
-class Tintora:
-    """One run of the program with a probe beside it."""
+# The update check goes through the system's proxy; pointed at a closed port
+# it fails at once and never looks a host name up.
+CLOSED_PROXY = "http://127.0.0.1:9"
 
-    def __init__(self, display):
+
+class Tintora:
+    """One run of the program with a probe beside it; its update check asks `proxy`."""
+
+    def __init__(self, display, proxy=CLOSED_PROXY):
         self.display = display
-        self.proc = subprocess.Popen(["wine", ARGS.exe], env=display.env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.proc = subprocess.Popen(["wine", ARGS.exe], env=dict(display.env, http_proxy=proxy),
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.probe = subprocess.Popen(["wine", ARGS.probe, "serve"], env=display.env, stdin=subprocess.PIPE,
                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                                       encoding="utf-8")
@@ -180,6 +185,15 @@ class Tintora:
             raise AssertionError("the probe ended")
         self.last = json.loads(line)
         return self.last
+
+    def answers(self):
+        """Whether the window handles a message within 200 ms."""
+        self.probe.stdin.write("ping\n")
+        self.probe.stdin.flush()
+        line = self.probe.stdout.readline()
+        if not line:
+            raise AssertionError("the probe ended")
+        return json.loads(line)["answers"]
 
     def wait(self, pred, what, timeout=10.0):
         try:
@@ -608,7 +622,167 @@ class SmallScreen(unittest.TestCase):
         self.assertEqual(self.app.exit_code(), 0)
 
 
-GROUPS = {"startup": StartUp, "typing": Typing, "sliders": Sliders, "small_screen": SmallScreen}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from update_server import Body, Hang, UpdateServer  # noqa: E402
+
+LINK = "0x05F1"  # 超级链接框4
+LINK_CENTRE = (60, 261)
+UPDATE_PATH = "/DeveZiv/Tintora/Tintora.txt"
+PROMPT_CAPTION = "更新提示！"
+READ_LIMIT_S = 10.0
+
+
+def update_text(status="Tintora 1.3", address="http://example.com/status", newest="1.3",
+                release="http://example.com/release"):
+    return ("网站#网易#网站\r\n状态#%s#状态\r\n网址#%s#网址\r\n新版#%s#新版\r\n发布#%s#发布\r\n"
+            % (status, address, newest, release)).encode("gbk")
+
+
+def prompt_box(state):
+    boxes = [b for b in state.get("boxes", []) if b["visible"] and b["caption"] == PROMPT_CAPTION]
+    return boxes[0] if boxes else None
+
+
+class UpdateCheck(unittest.TestCase):
+    """The one-shot update check against a local server, which the program reaches as its proxy."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = session_display()
+        # Wine's shell hands web addresses to the browsers listed here: a
+        # script that records them stands in for the browser.
+        cls.tmp = tempfile.mkdtemp(prefix="tintora-update-", dir=os.path.dirname(cls.display.env["WINEPREFIX"]))
+        cls.log = os.path.join(cls.tmp, "opened.log")
+        script = os.path.join(cls.tmp, "browser.sh")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s\\n' \"$*\" >> '%s'\n" % cls.log)
+        os.chmod(script, 0o755)
+        cls.key = r"HKCU\Software\Wine\WineBrowser"
+        cls.saved = None
+        out = cls.display.run("wine", "reg", "query", cls.key, "/v", "Browsers", check=False)
+        for line in out.splitlines():
+            if "Browsers" in line and "REG_SZ" in line:
+                cls.saved = line.split("REG_SZ", 1)[1].strip()
+        cls.display.run("wine", "reg", "add", cls.key, "/v", "Browsers", "/t", "REG_SZ", "/d", script, "/f")
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.saved is None:
+            cls.display.run("wine", "reg", "delete", cls.key, "/v", "Browsers", "/f", check=False)
+        else:
+            cls.display.run("wine", "reg", "add", cls.key, "/v", "Browsers", "/t", "REG_SZ", "/d", cls.saved, "/f")
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def setUp(self):
+        if os.path.exists(self.log):
+            os.remove(self.log)
+        self.server = None
+        self.app = None
+
+    def tearDown(self):
+        if self.app:
+            try:
+                if prompt_box(self.app.state()):
+                    self.close_prompt()  # Esc cannot reach the main window past it
+            except AssertionError:
+                pass
+            self.app.stop()
+        if self.server:
+            self.server.close()
+
+    def start(self, answer):
+        self.server = UpdateServer(answer)
+        self.started = time.monotonic()
+        self.app = Tintora(self.display, proxy=self.server.proxy())
+        return self.app
+
+    def opened(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def close_prompt(self):
+        out = poll(lambda: self.display.run("xdotool", "search", "--name", "^%s$" % PROMPT_CAPTION,
+                                            check=False).split(), "the prompt's X window")
+        self.display.xdotool("windowfocus", "--sync", out[0])
+        self.display.xdotool("key", "Return")
+        self.app.wait(lambda s: not prompt_box(s), "the prompt to close")
+
+    def assert_one_get(self):
+        requests = self.server.wait_requests(2, 0.5)
+        self.assertEqual(len(requests), 1, [r.line for r in requests])
+        r = requests[0]
+        self.assertEqual((r.command, r.version), ("GET", "HTTP/1.0"))
+        self.assertTrue(r.target.endswith(UPDATE_PATH), r.target)
+
+    def test_1_status_in_the_link_two_seconds_after_start_and_silence_for_the_same_version(self):
+        app = self.start(lambda n, p: Body(update_text()))
+        template_caption = app.wait(lambda s: LINK in s["texts"], "the link's caption")["texts"][LINK]
+        self.assertNotEqual(template_caption, "Tintora 1.3")
+        app.wait(lambda s: s["texts"].get(LINK) == "Tintora 1.3", "the status in the link")
+        print("status shown %.2f s after the start" % (time.monotonic() - self.started), file=sys.stderr)
+        self.assertGreaterEqual(time.monotonic() - self.started, 2.0)
+        time.sleep(2.5)  # no second check, no prompt, nothing opened
+        s = app.state()
+        self.assertIsNone(prompt_box(s))
+        self.assert_one_get()
+        self.assertEqual(self.opened(), [])
+        app.click(*LINK_CENTRE)
+        poll(lambda: self.opened() == ["http://example.com/status"], "the status link's target to open")
+
+    def test_2_another_version_changes_the_link_then_prompts_then_opens_the_release_page(self):
+        app = self.start(lambda n, p: Body(update_text(status="new 1.4", newest="1.4",
+                                                       release="http://example.com/release-1.4")))
+        s = app.wait(prompt_box, "the prompt", timeout=15)
+        self.assertEqual(s["texts"].get(LINK), "new 1.4", "the link changes before the prompt shows")
+        box = prompt_box(s)
+        self.assertIn("发现新版本 \r\n当前版本：1.3\r\n最新版本：1.4\r\n点确定查看详情！", box["texts"])
+        self.assertFalse(box["owned"])
+        self.assertFalse(s["enabled"], "task-modal: the main window takes no input")
+        time.sleep(0.5)
+        self.assertEqual(self.opened(), [], "nothing opens before the prompt is closed")
+        self.close_prompt()
+        poll(lambda: self.opened(), "the release page to open")
+        time.sleep(1.0)
+        self.assertEqual(self.opened(), ["http://example.com/release-1.4"])
+        self.assertTrue(app.state()["enabled"])
+        self.assert_one_get()
+
+    def test_3_hostile_release_addresses_open_nothing(self):
+        hostile = ["file:///C:/Windows/win.ini", "\\\\host\\share", "C:\\Windows\\notepad.exe",
+                   "http://example.com/" + "a" * 5000]
+        for address in hostile:
+            with self.subTest(address=address[:40]):
+                app = self.start(lambda n, p: Body(update_text(newest="2.0", release=address)))
+                app.wait(prompt_box, "the prompt", timeout=15)
+                self.close_prompt()
+                time.sleep(1.5)
+                self.assertEqual(self.opened(), [])
+                self.assertTrue(app.state()["found"])
+                self.app.stop()
+                self.server.close()
+                self.app = self.server = None
+
+    def test_4_the_window_answers_again_within_the_limit_when_the_server_never_answers(self):
+        app = self.start(lambda n, p: Hang())
+        caption = app.wait(lambda s: LINK in s["texts"], "the link's caption")["texts"][LINK]
+        requests = self.server.wait_requests(1, 15)
+        self.assertEqual(len(requests), 1)
+        asked = requests[0].time
+        frozen = not app.answers()
+        poll(app.answers, "the window to answer again", timeout=READ_LIMIT_S + 10)
+        freeze = time.monotonic() - asked
+        print("silent server: the window answered again %.2f s after the request" % freeze, file=sys.stderr)
+        self.assertTrue(frozen, "the check blocks the window while its request runs")
+        self.assertLess(freeze, READ_LIMIT_S + 3)
+        s = app.state()
+        self.assertEqual(s["texts"].get(LINK), caption)
+        self.assertIsNone(prompt_box(s))
+
+
+GROUPS = {"startup": StartUp, "typing": Typing, "sliders": Sliders, "small_screen": SmallScreen,
+          "update": UpdateCheck}
 
 
 def main():

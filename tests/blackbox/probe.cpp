@@ -9,7 +9,8 @@
 //                      when stdin ends
 // A snapshot holds the window's screen rect, the text of every EDIT keyed by
 // control id, the sliders' TBM_GETPOS, the focus of the app's GUI thread and
-// every tooltip window of the app's process.
+// every tooltip window of the app's process, its own units' window texts
+// and its message boxes; a line "ping" asks only whether the window answers.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -116,6 +117,50 @@ std::string Describe(HWND h)
     return "{\"class\":" + Quoted(Utf8(ClassOf(h))) + ",\"id\":" + Hex(::GetDlgCtrlID(h)) + "}";
 }
 
+struct Boxes {
+    DWORD pid = 0;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectBox(HWND h, LPARAM lp)
+{
+    auto* b = reinterpret_cast<Boxes*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    if (pid == b->pid && ClassOf(h) == L"#32770") b->found.push_back(h);
+    return TRUE;
+}
+
+// The process's dialog windows (message boxes): caption, owner, and the
+// texts of their controls in order.
+std::string MessageBoxes(DWORD pid)
+{
+    Boxes b;
+    b.pid = pid;
+    ::EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&b));
+    std::string out;
+    for (const HWND h : b.found) {
+        Snapshot controls;
+        ::EnumChildWindows(h, CollectChild, reinterpret_cast<LPARAM>(&controls));
+        std::string texts;
+        for (const HWND c : controls.children)
+            texts += (texts.empty() ? "" : ",") + Quoted(Utf8(TextOf(c)));
+        out += std::string(out.empty() ? "" : ",") + "{\"caption\":" + Quoted(Utf8(TextOf(h))) +
+               ",\"visible\":" + (::IsWindowVisible(h) ? "true" : "false") +
+               ",\"owned\":" + (::GetWindow(h, GW_OWNER) ? "true" : "false") + ",\"texts\":[" + texts + "]}";
+    }
+    return out;
+}
+
+// Whether the main window's thread handles a message within `ms`.
+std::string Answers(UINT ms)
+{
+    const HWND main = ::FindWindowW(L"TintoraWindow", L"TintoraV1.3");
+    DWORD_PTR r = 0;
+    const bool answers = main && ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, ms, &r);
+    return std::string("{\"answers\":") + (answers ? "true" : "false") + "}";
+}
+
 std::string State()
 {
     const HWND main = ::FindWindowW(L"TintoraWindow", L"TintoraV1.3");
@@ -151,6 +196,16 @@ std::string State()
     if (!::GetGUIThreadInfo(tid, &gi)) gi = GUITHREADINFO{};
     out += ",\"focus\":" + Describe(gi.hwndFocus) + ",\"active\":" + (gi.hwndActive == main ? "true" : "false") +
            ",\"capture\":" + Describe(gi.hwndCapture);
+
+    // Our own units' window texts (a link's is its caption).
+    std::string texts;
+    for (const HWND h : s.children) {
+        if (ClassOf(h) != L"TintoraUnit") continue;
+        const std::wstring t = TextOf(h);
+        if (!t.empty()) texts += (texts.empty() ? "" : ",") + Hex(::GetDlgCtrlID(h)) + ":" + Quoted(Utf8(t));
+    }
+    out += ",\"texts\":{" + texts + "}";
+    out += ",\"boxes\":[" + MessageBoxes(s.pid) + "]";
 
     ::EnumWindows(CollectTip, reinterpret_cast<LPARAM>(&s));
     std::string tips;
@@ -212,7 +267,9 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "serve") == 0) {
         char line[256];
         while (std::fgets(line, sizeof line, stdin)) {
-            std::fputs((State() + "\n").c_str(), stdout);
+            // "ping" asks only whether the window answers, which a busy window cannot stall.
+            const bool ping = std::strncmp(line, "ping", 4) == 0;
+            std::fputs(((ping ? Answers(200) : State()) + "\n").c_str(), stdout);
             std::fflush(stdout);
         }
         return 0;
