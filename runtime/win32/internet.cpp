@@ -37,7 +37,7 @@ struct Transfer {
     bool finished = false;
     bool abandoned = false;  // the waiting thread has returned: touch nothing more
     Bytes body;
-    HandleSet handles;
+    HandleSet handles{};
     Clock::time_point deadline;
 
     // Both threads call it, under the lock: whoever comes first closes them.
