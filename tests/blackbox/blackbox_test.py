@@ -296,8 +296,8 @@ class Backdrop:
             self.proc.wait()
 
 
-class StartUp(unittest.TestCase):
-    """The window's place and shape, the start colour in every form, the focus, and Esc."""
+class BackdropApp(unittest.TestCase):
+    """One Tintora for the whole group over a backdrop, so that what shows through its shape is known."""
 
     @classmethod
     def setUpClass(cls):
@@ -313,6 +313,10 @@ class StartUp(unittest.TestCase):
     def tearDownClass(cls):
         cls.app.stop()
         cls.backdrop.stop()
+
+
+class StartUp(BackdropApp):
+    """The window's place and shape, the start colour in every form, the focus, and Esc."""
 
     def test_1_window_centred_at_its_size(self):
         size = self.display.size()
@@ -634,24 +638,8 @@ def corners_through(display, rect, colour):
     return {(x, y) for x in (l, r - 1) for y in (t, b - 1) if image.getpixel((x, y)) == colour}
 
 
-class ShellApp(unittest.TestCase):
-    """One Tintora over a backdrop, so that what shows through its shape is known."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.display = session_display()
-        cls.backdrop = Backdrop(cls.display, BACKDROP)
-        try:
-            cls.app = Tintora(cls.display)
-            cls.app.wait_forms(forms_of(0x1EE1B0), "the start colour")
-        except BaseException:
-            cls.backdrop.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.app.stop()
-        cls.backdrop.stop()
+class ShellApp(BackdropApp):
+    """Moving and dragging the program's windows."""
 
     def move_main(self, x, y):
         self.app.display.xdotool("windowmove", "--sync", self.app.xid, x, y)
