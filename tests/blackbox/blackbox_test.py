@@ -987,7 +987,8 @@ class UpdateCheck(unittest.TestCase):
         box = prompt_box(s)
         self.assertIn("发现新版本 \r\n当前版本：1.3\r\n最新版本：1.4\r\n点确定查看详情！", box["texts"])
         self.assertFalse(box["owned"])
-        self.assertFalse(s["enabled"], "task-modal: the main window takes no input")
+        # A snapshot reads the main window before the boxes: look again.
+        app.wait(lambda s: prompt_box(s) and not s["enabled"], "task-modal: the main window disabled", timeout=5)
         time.sleep(0.5)
         self.assertEqual(self.opened(), [], "nothing opens before the prompt is closed")
         self.close_prompt()

@@ -235,6 +235,12 @@ std::vector<HandlerBinding> RecordingHandlers(std::span<const HandlerBinding> re
     EXPECT_LE(real.size(), kSlots);
     std::vector<HandlerBinding> out;
     for (std::size_t i = 0; i < real.size() && i < kSlots; ++i) {
+        // The update check's one tick, 2 s after start, answers no input that
+        // a test gives: it runs as it is, unrecorded (its read finds a closed port).
+        if (real[i].name == "OnUpdateTimer") {
+            out.push_back(real[i]);
+            continue;
+        }
         g_slots[i] = Slot{std::string(real[i].name), real[i].handler, passThrough};
         if (std::holds_alternative<PlainHandler>(real[i].handler))
             out.push_back({g_slots[i].name, kPlainRecorders[i]});
