@@ -177,23 +177,21 @@ class Tintora:
             raise
         self.xid = out[0]
 
-    def state(self):
-        self.probe.stdin.write("\n")
+    def ask_probe(self, request=""):
+        self.probe.stdin.write(request + "\n")
         self.probe.stdin.flush()
         line = self.probe.stdout.readline()
         if not line:
             raise AssertionError("the probe ended")
-        self.last = json.loads(line)
+        return json.loads(line)
+
+    def state(self):
+        self.last = self.ask_probe()
         return self.last
 
     def answers(self):
         """Whether the window handles a message within 200 ms."""
-        self.probe.stdin.write("ping\n")
-        self.probe.stdin.flush()
-        line = self.probe.stdout.readline()
-        if not line:
-            raise AssertionError("the probe ended")
-        return json.loads(line)["answers"]
+        return self.ask_probe("ping")["answers"]
 
     def wait(self, pred, what, timeout=10.0):
         try:

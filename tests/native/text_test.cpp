@@ -1,4 +1,5 @@
 // GBK texts are written as byte escapes; the comment beside each says what it is.
+#include "escaped.h"
 #include "text/text.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,6 @@ using namespace std::string_literals;
 
 constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-// Shows bytes >= 0x80 and control bytes as escapes, so a failing row can be read.
-std::string Escaped(const std::string& text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown += c;
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            shown += escape;
-        }
-    }
-    return shown;
-}
 
 TEST(ToText, IntegersGiveSignedDecimalDigits)
 {

@@ -1,12 +1,12 @@
 // The update text's fields and what the check decides from a body. Texts are
 // written in UTF-8 here and converted to GBK, as the program holds them.
+#include "escaped.h"
 #include "runtime/codepage.h"
 #include "update/update_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,23 +14,6 @@
 namespace {
 
 std::string G(std::u8string_view utf8) { return Gbk(utf8); }
-
-// Bytes >= 0x80 as escapes: the texts here are not all well-formed GBK.
-std::string Escaped(const std::string& text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown += c;
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            shown += escape;
-        }
-    }
-    return shown;
-}
 
 std::vector<std::byte> BodyOf(const std::string& text)
 {
