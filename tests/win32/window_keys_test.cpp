@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,30 +102,35 @@ protected:
         ::SetKeyboardState(keys);
         return ::GetFocus();
     }
-    static std::vector<HWND> Units(std::initializer_list<UnitRef> units)
+    // The units that the focus visits over count presses.
+    static std::vector<HWND> Presses(std::size_t count, bool shift)
     {
-        std::vector<HWND> out;
-        for (const UnitRef u : units) out.push_back(Hwnd(u));
-        return out;
+        std::vector<HWND> seen;
+        for (std::size_t i = 0; i < count; ++i) seen.push_back(Press(shift));
+        return seen;
+    }
+    // The layout from top to bottom (or bottom to top), the first again at the end.
+    static std::vector<HWND> Round(bool bottomUp)
+    {
+        std::vector<HWND> order;
+        for (const UnitRef u : {编辑框_10, 编辑框_R, 多能条1, 编辑框_G, 多能条2, 编辑框_B, 多能条3, 编辑框_16R, 编辑框_16B})
+            order.push_back(Hwnd(u));
+        if (bottomUp) std::reverse(order.begin(), order.end());
+        order.push_back(order.front());
+        return order;
     }
 };
 
 TEST_F(TabOrder, RunsTopToBottomFromThePreviewAndRoundAgain)
 {
     ASSERT_EQ(::GetFocus(), Hwnd(标签_预览));
-    std::vector<HWND> seen;
-    for (int i = 0; i < 10; ++i) seen.push_back(Press(false));
-    EXPECT_EQ(seen, Units({编辑框_10, 编辑框_R, 多能条1, 编辑框_G, 多能条2, 编辑框_B, 多能条3, 编辑框_16R, 编辑框_16B,
-                           编辑框_10}));
+    EXPECT_EQ(Presses(10, false), Round(false));
 }
 
-TEST_F(TabOrder, ShiftTabRunsBottomToTop)
+TEST_F(TabOrder, ShiftTabRunsBottomToTopAndRoundAgain)
 {
     ::SetFocus(Hwnd(编辑框_10));
-    std::vector<HWND> seen;
-    for (int i = 0; i < 10; ++i) seen.push_back(Press(true));
-    EXPECT_EQ(seen, Units({编辑框_16B, 编辑框_16R, 多能条3, 编辑框_B, 多能条2, 编辑框_G, 多能条1, 编辑框_R, 编辑框_10,
-                           编辑框_16B}));
+    EXPECT_EQ(Presses(10, true), Round(true));
 }
 
 TEST_F(TabOrder, AnEditBoxTabbedIntoHasItsTextSelected)
