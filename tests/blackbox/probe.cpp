@@ -9,10 +9,10 @@
 //                      when stdin ends
 // A snapshot holds the window's screen rect, the text of every EDIT keyed by
 // control id, the sliders' TBM_GETPOS, the focus of the app's GUI thread and
-// every tooltip window of the app's process; whether the window is minimised
-// and the size of its shape; the About window, when it is open; its own
-// units' window texts and its message boxes. A line "ping" asks only
-// whether the window answers.
+// every tooltip window of the app's process and the number of its open menus;
+// whether the window is minimised and the size of its shape; the About
+// window, when it is open; its own units' window texts and its message
+// boxes. A line "ping" asks only whether the window answers.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -95,6 +95,7 @@ std::wstring TextOf(HWND h)
 struct Snapshot {
     std::vector<HWND> children;
     std::vector<HWND> tips;
+    int menus = 0;  // open menus (class #32768) of the app's process
     DWORD pid = 0;
 };
 
@@ -110,6 +111,7 @@ BOOL CALLBACK CollectTip(HWND h, LPARAM lp)
     DWORD pid = 0;
     ::GetWindowThreadProcessId(h, &pid);
     if (pid == s->pid && ClassOf(h) == TOOLTIPS_CLASSW) s->tips.push_back(h);
+    if (pid == s->pid && ClassOf(h) == L"#32768" && ::IsWindowVisible(h)) ++s->menus;
     return TRUE;
 }
 
@@ -255,7 +257,7 @@ std::string State()
         tips += std::string(tips.empty() ? "" : ",") + "{\"visible\":" + (::IsWindowVisible(h) ? "true" : "false") +
                 ",\"rect\":" + RectJson(r) + ",\"text\":" + Quoted(Utf8(TextOf(h))) + "}";
     }
-    return out + ",\"tips\":[" + tips + "]}";
+    return out + ",\"tips\":[" + tips + "],\"menus\":" + std::to_string(s.menus) + "}";
 }
 
 LRESULT CALLBACK BackdropProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
