@@ -9,7 +9,9 @@
 //                      when stdin ends
 // A snapshot holds the window's screen rect, the text of every EDIT keyed by
 // control id, the sliders' TBM_GETPOS, the focus of the app's GUI thread and
-// every tooltip window of the app's process.
+// every tooltip window of the app's process, and every system dialog (#32770)
+// of the app's process with its Red, Green and Blue boxes (706..708) and
+// whether its custom-colour button (719) is enabled.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -92,6 +94,7 @@ std::wstring TextOf(HWND h)
 struct Snapshot {
     std::vector<HWND> children;
     std::vector<HWND> tips;
+    std::vector<HWND> dialogs;
     DWORD pid = 0;
 };
 
@@ -107,7 +110,28 @@ BOOL CALLBACK CollectTip(HWND h, LPARAM lp)
     DWORD pid = 0;
     ::GetWindowThreadProcessId(h, &pid);
     if (pid == s->pid && ClassOf(h) == TOOLTIPS_CLASSW) s->tips.push_back(h);
+    if (pid == s->pid && ClassOf(h) == L"#32770") s->dialogs.push_back(h);
     return TRUE;
+}
+
+std::string DialogJson(HWND h, HWND main)
+{
+    RECT r{};
+    ::GetWindowRect(h, &r);
+    std::string out = "{\"visible\":" + std::string(::IsWindowVisible(h) ? "true" : "false") +
+                      ",\"owned\":" + (::GetWindow(h, GW_OWNER) == main ? "true" : "false") +
+                      ",\"rect\":" + RectJson(r);
+    const HWND define = ::GetDlgItem(h, 719);
+    out += ",\"define_enabled\":" + std::string(define && ::IsWindowEnabled(define) ? "true" : "false");
+    const char* names[] = {"red", "green", "blue"};
+    for (int i = 0; i < 3; ++i) {
+        const HWND e = ::GetDlgItem(h, 706 + i);
+        RECT er{};
+        if (e) ::GetWindowRect(e, &er);
+        out += std::string(",\"") + names[i] + "\":{\"text\":" + Quoted(Utf8(e ? TextOf(e) : L"")) +
+               ",\"rect\":" + RectJson(er) + "}";
+    }
+    return out + "}";
 }
 
 std::string Describe(HWND h)
@@ -160,7 +184,9 @@ std::string State()
         tips += std::string(tips.empty() ? "" : ",") + "{\"visible\":" + (::IsWindowVisible(h) ? "true" : "false") +
                 ",\"rect\":" + RectJson(r) + ",\"text\":" + Quoted(Utf8(TextOf(h))) + "}";
     }
-    return out + ",\"tips\":[" + tips + "]}";
+    std::string dialogs;
+    for (const HWND h : s.dialogs) dialogs += (dialogs.empty() ? "" : ",") + DialogJson(h, main);
+    return out + ",\"tips\":[" + tips + "],\"dialogs\":[" + dialogs + "]}";
 }
 
 LRESULT CALLBACK BackdropProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)

@@ -108,6 +108,16 @@ TEST_F(ColourDialog, TheRecordCarriesOwnerFlagsCurrentColourAndSixteenFreshColou
     EXPECT_EQ(ReadForms(), FormsOf(Rgb(10, 20, 30))) << "a cancelled dialog changes nothing";
 }
 
+TEST_F(ColourDialog, AQuickSecondClickOpensItAgain)
+{
+    UserClicksTheButton();
+    // Within the double-click time the second press comes as a double click.
+    const HWND h = Hwnd(图形按钮_选色);
+    PostInputAndPump(h, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
+    PostInputAndPump(h, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(g_calls.size(), 2u);
+}
+
 struct AnswerCase {
     const char* name;
     BOOL answer;
