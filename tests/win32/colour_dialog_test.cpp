@@ -189,3 +189,85 @@ TEST(DllCommands, BindsTheNamedFunctionAtTheFirstCall)
 }
 
 }  // namespace
+
+// ---- the real dialog ----------------------------------------------------------------
+
+// What a thread timer saw while the system's dialog ran its own loop.
+struct InsideTheDialog {
+    HWND main = nullptr;
+    HWND dialog = nullptr;
+    int step = 0;
+    int ticks = 0;
+    bool ownerDisabled = false;
+    std::wstring red, green, blue;
+    bool balloonShown = false;
+    bool balloonHiddenByAKey = false;
+} g_inside;
+
+BOOL CALLBACK FindColourDialog(HWND h, LPARAM)
+{
+    wchar_t cls[16] = {};
+    ::GetClassNameW(h, cls, 16);
+    if (std::wstring_view(cls) == L"#32770" && ::IsWindowVisible(h)) g_inside.dialog = h;
+    return TRUE;
+}
+
+std::wstring ItemText(HWND dialog, int id)
+{
+    wchar_t buf[16] = {};
+    ::GetDlgItemTextW(dialog, id, buf, 16);
+    return buf;
+}
+
+void CALLBACK WhileTheDialogIsOpen(HWND, UINT, UINT_PTR, DWORD)
+{
+    InsideTheDialog& s = g_inside;
+    ++s.ticks;
+    if (!s.dialog) ::EnumThreadWindows(::GetCurrentThreadId(), FindColourDialog, 0);
+    if (!s.dialog) return;
+    if (s.ticks > 300) {  // never hang the run: give up
+        ::PostMessageW(s.dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    switch (s.step) {
+    case 0:
+        s.ownerDisabled = !::IsWindowEnabled(s.main);
+        s.red = ItemText(s.dialog, 706);
+        s.green = ItemText(s.dialog, 707);
+        s.blue = ItemText(s.dialog, 708);
+        ShowBalloonTip(气球提示框1, 100, 100, "x", -1);
+        s.balloonShown = Balloon(气球提示框1).visible;
+        // A key press taken from the queue by the dialog's own loop.
+        ::PostMessageW(::GetDlgItem(s.dialog, 706), WM_KEYDOWN, VK_SHIFT, 1);
+        s.step = 1;
+        break;
+    case 1:
+        s.balloonHiddenByAKey = !Balloon(气球提示框1).visible;
+        ::PostMessageW(s.dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(s.dialog, IDOK)));
+        s.step = 2;
+        break;
+    default:
+        break;
+    }
+}
+
+TEST_F(MainWindowTest, TheSystemDialogRunsModalWithTheInputHookAndTimers)
+{
+    DeclareDllCommands(MainWindowDllCommands());
+    g_inside = {};
+    g_inside.main = Hwnd(MainWindowItem);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, WhileTheDialogIsOpen);
+    ASSERT_NE(timer, 0u);
+    const ColourValue chosen = RunColourDialog(WindowHandle(MainWindowItem), 0x0000FF);
+    ::KillTimer(nullptr, timer);
+    ASSERT_NE(g_inside.dialog, nullptr) << "no dialog appeared";
+    EXPECT_EQ(chosen, 0x0000FF) << "OK gives the colour it opened with";
+    EXPECT_EQ((std::vector<std::wstring>{g_inside.red, g_inside.green, g_inside.blue}),
+              (std::vector<std::wstring>{L"255", L"0", L"0"}));
+    EXPECT_TRUE(g_inside.ownerDisabled) << "modal to MainWindow";
+    EXPECT_TRUE(::IsWindowEnabled(g_inside.main)) << "enabled again once closed";
+    EXPECT_TRUE(g_inside.balloonShown);
+    EXPECT_TRUE(g_inside.balloonHiddenByAKey) << "a key pressed in the dialog hides the balloon";
+    EXPECT_GE(g_inside.ticks, 2) << "timers tick inside the dialog's loop";
+}
