@@ -30,7 +30,7 @@ ColourValue RunColourDialog(SystemHandle owner, std::optional<ColourValue> initi
     record.hInstance = nullptr;
     record.rgbResult = static_cast<std::uint32_t>(initial.value_or(0));
     record.lpCustColors = custom.data();
-    record.Flags = CC_RGBINIT | CC_FULLOPEN;
+    record.Flags = kRgbInitFlag | kFullOpenFlag;
     record.lCustData = 0;
     record.lpfnHook = nullptr;
     record.lpTemplateName = nullptr;

@@ -23,8 +23,8 @@ struct ChooseColourRecord {
     const char* lpTemplateName;
 };
 
-inline constexpr std::uint32_t CC_RGBINIT = 1;
-inline constexpr std::uint32_t CC_FULLOPEN = 2;
+inline constexpr std::uint32_t kRgbInitFlag = 1;   // CC_RGBINIT: open on rgbResult
+inline constexpr std::uint32_t kFullOpenFlag = 2;  // CC_FULLOPEN: custom-colour part open
 // The number of ChooseColorA in the program's declared commands.
 inline constexpr std::int32_t kChooseColorACommand = 0;
 

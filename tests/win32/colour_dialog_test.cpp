@@ -90,7 +90,7 @@ TEST_F(ColourDialog, TheRecordCarriesOwnerFlagsCurrentColourAndSixteenFreshColou
         EXPECT_EQ(r.hwndOwner, Hwnd(MainWindowItem));
         EXPECT_EQ(r.hInstance, nullptr);
         EXPECT_EQ(r.rgbResult, static_cast<COLORREF>(initial[i]));
-        EXPECT_EQ(r.Flags, static_cast<DWORD>(CC_RGBINIT | CC_FULLOPEN));
+        EXPECT_EQ(r.Flags, static_cast<DWORD>(CC_RGBINIT | CC_FULLOPEN)) << "the system's own flags";
         EXPECT_EQ(r.Flags, 3u);
         EXPECT_EQ(r.lCustData, 0);
         EXPECT_EQ(r.lpfnHook, nullptr);
