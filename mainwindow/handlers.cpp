@@ -1,8 +1,10 @@
 #include "mainwindow/handlers.h"
 
+#include "mainwindow/about.h"
 #include "mainwindow/boxes.h"
 #include "mainwindow/colour_dialog.h"
 #include "mainwindow/history.h"
+#include "mainwindow/shell.h"
 #include "mainwindow/sliders.h"
 #include "mainwindow/startup.h"
 
@@ -39,6 +41,15 @@ const HandlerBinding kHandlers[] = {
     {"RecallSwatch_预览8", RecallSwatch_预览8},
     {"RecallSwatch_预览7", RecallSwatch_预览7},
     {"ChooseColourWithDialog", ChooseColourWithDialog},
+    {"OnCloseClicked", OnCloseClicked},
+    {"OnMinimiseClicked", OnMinimiseClicked},
+    {"DragMainWindow", DragMainWindow},
+    {"ShowHelpPicture", ShowHelpPicture},
+    {"HideHelpPicture", HideHelpPicture},
+    {"ShowAbout", ShowAbout},
+    {"OnAboutCreated", OnAboutCreated},
+    {"DragAboutWindow", DragAboutWindow},
+    {"CloseAbout", CloseAbout},
 };
 
 }  // namespace

@@ -34,3 +34,8 @@ inline constexpr UnitRef 标签_预览9{MainWindow, 0x16010264};
 inline constexpr UnitRef 标签_预览8{MainWindow, 0x16010263};
 inline constexpr UnitRef 标签_预览7{MainWindow, 0x16010262};
 inline constexpr UnitRef 图形按钮_选色{MainWindow, 0x16010203};
+inline constexpr UnitRef 图形按钮_关闭{MainWindow, 0x160104B8};
+inline constexpr UnitRef 图形按钮_小化{MainWindow, 0x160104B7};
+inline constexpr UnitRef 透明标签2{MainWindow, 0x16010488};
+inline constexpr UnitRef 透明标签1{MainWindow, 0x16010483};
+inline constexpr UnitRef 标签3{MainWindow, 0x1601026F};
