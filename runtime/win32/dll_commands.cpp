@@ -15,7 +15,7 @@ struct DllCommand {
     std::string library;  // GBK
     std::string function;
     OneArgumentFunction bound = nullptr;
-    DllCommandDouble stand_in = nullptr;
+    DllCommandDouble standIn = nullptr;
 };
 
 std::vector<DllCommand>& Commands()
@@ -53,9 +53,9 @@ void DeclareDllCommands(std::span<const DllCommandDeclaration> commands)
 std::int32_t CallDllCommand(std::int32_t number, void* argument)
 {
     DllCommand& c = Declared(number);
-    if (c.stand_in) return c.stand_in(argument);
+    if (c.standIn) return c.standIn(argument);
     if (!c.bound) Bind(c);
     return c.bound(argument);
 }
 
-void BindDllCommandForTests(std::int32_t number, DllCommandDouble function) { Declared(number).stand_in = function; }
+void BindDllCommandForTests(std::int32_t number, DllCommandDouble function) { Declared(number).standIn = function; }
