@@ -9,10 +9,11 @@
 //                      when stdin ends
 // A snapshot holds the window's screen rect, the text of every EDIT keyed by
 // control id, the sliders' TBM_GETPOS, the focus of the app's GUI thread and
-// every tooltip window of the app's process; whether the window is minimised
-// and the size of its shape; the About window, when it is open; and every
-// system dialog (#32770) of the app's process with its Red, Green and Blue
-// boxes (706..708) and whether its custom-colour button (719) is enabled.
+// every tooltip window of the app's process and the number of its open menus;
+// whether the window is minimised and the size of its shape; the About
+// window, when it is open; and every system dialog (#32770) of the app's
+// process with its Red, Green and Blue boxes (706..708) and whether its
+// custom-colour button (719) is enabled.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -96,6 +97,7 @@ struct Snapshot {
     std::vector<HWND> children;
     std::vector<HWND> tips;
     std::vector<HWND> dialogs;
+    int menus = 0;  // open menus (class #32768) of the app's process
     DWORD pid = 0;
 };
 
@@ -112,6 +114,7 @@ BOOL CALLBACK CollectTip(HWND h, LPARAM lp)
     ::GetWindowThreadProcessId(h, &pid);
     if (pid == s->pid && ClassOf(h) == TOOLTIPS_CLASSW) s->tips.push_back(h);
     if (pid == s->pid && ClassOf(h) == L"#32770") s->dialogs.push_back(h);
+    if (pid == s->pid && ClassOf(h) == L"#32768" && ::IsWindowVisible(h)) ++s->menus;
     return TRUE;
 }
 
@@ -225,7 +228,8 @@ std::string State()
     }
     std::string dialogs;
     for (const HWND h : s.dialogs) dialogs += (dialogs.empty() ? "" : ",") + DialogJson(h, main);
-    return out + ",\"tips\":[" + tips + "],\"dialogs\":[" + dialogs + "]}";
+    return out + ",\"tips\":[" + tips + "],\"menus\":" + std::to_string(s.menus) + ",\"dialogs\":[" + dialogs +
+           "]}";
 }
 
 LRESULT CALLBACK BackdropProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
