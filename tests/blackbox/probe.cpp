@@ -263,7 +263,9 @@ std::string State()
     out += ",\"focus\":" + Describe(gi.hwndFocus) + ",\"active\":" + (gi.hwndActive == main ? "true" : "false") +
            ",\"capture\":" + Describe(gi.hwndCapture);
 
-    // Our own units' window texts (a link's is its caption).
+    // The message boxes first, then our own units' window texts (a link's is
+    // its caption): a snapshot that shows a box holds texts read after it.
+    const std::string boxes = MessageBoxes(s.pid);
     std::string texts;
     for (const HWND h : s.children) {
         if (ClassOf(h) != L"TintoraUnit") continue;
@@ -271,7 +273,7 @@ std::string State()
         if (!t.empty()) texts += (texts.empty() ? "" : ",") + Hex(::GetDlgCtrlID(h)) + ":" + Quoted(Utf8(t));
     }
     out += ",\"texts\":{" + texts + "}";
-    out += ",\"boxes\":[" + MessageBoxes(s.pid) + "]";
+    out += ",\"boxes\":[" + boxes + "]";
 
     ::EnumWindows(CollectTip, reinterpret_cast<LPARAM>(&s));
     std::string tips;
