@@ -241,3 +241,20 @@ TEST_F(Picking, TheButtonStartsAPickOnAClickAndOnAQuickSecondClick)
         EXPECT_FALSE(ScreenSnapshot.empty()) << "a pick ran";
     }
 }
+
+TEST_F(Picking, WithTheMainWindowPartlyOffTheScreenTheColourPanelIsClippedAndPickingWorks)
+{
+    WriteUnitProperty(MainWindowItem, Property::Left, -280);
+    WriteUnitProperty(MainWindowItem, Property::Top, 40);
+    PumpMessagesForTests();
+    // 画板2 at (-280 + 255, 40 + 51): its left 25 pixels lie off the screen.
+    Pick(StartPickFromButton, {
+        [] {
+            RECT r{};
+            ::GetWindowRect(Hwnd(画板2), &r);
+            EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}), (std::array<LONG, 4>{-25, 91, 37, 151}));
+            ::PostMessageW(Hwnd(画板1), WM_LBUTTONUP, 0, At(40, 5));
+        },
+    });
+    EXPECT_EQ(ReadInteger(标签_预览, Property::BackColour), SnapshotPixel({40, 5}));
+}
