@@ -3,6 +3,7 @@
 #include "mainwindow/colour_dialog.h"
 #include "mainwindow/handlers.h"
 #include "mainwindow/main_window_units.h"
+#include "picker/picker.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_internal.h"
 
@@ -18,15 +19,11 @@ int StartupRoutine()
     return 0;
 }
 
-// Runs once after the message loop has ended; the screen snapshot, when
-// there is one, is released here.
-void ExitRoutine() {}
-
 int ModuleEntry()
 {
     LoadWindowTemplates(MainWindowHandlers());
     DeclareDllCommands(MainWindowDllCommands());
-    RegisterExitCallback(ExitRoutine);
+    RegisterExitCallback(ReleaseSnapshot);
     StartupRoutine();
     LoadStartWindow(MainWindow);
     RunMessageLoop();

@@ -7,6 +7,7 @@
 #include "mainwindow/shell.h"
 #include "mainwindow/sliders.h"
 #include "mainwindow/startup.h"
+#include "picker/picker.h"
 #include "update/update_check.h"
 
 namespace {
@@ -22,6 +23,14 @@ const HandlerBinding kHandlers[] = {
     {"OnRedSliderMoved", OnRedSliderMoved},
     {"OnGreenSliderMoved", OnGreenSliderMoved},
     {"OnBlueSliderMoved", OnBlueSliderMoved},
+    {"StartPickFromButton", StartPickFromButton},
+    {"StartPickFromIcon", StartPickFromIcon},
+    {"OnPickerCreated", OnPickerCreated},
+    {"OnPickerMouseMove", OnPickerMouseMove},
+    {"OnPickerPick", OnPickerPick},
+    {"OnPickerCancel", OnPickerCancel},
+    {"OnMainMouseMove", OnMainMouseMove},
+    {"OnPickIconHover", OnPickIconHover},
     {"StoreInNextHistorySlot", StoreInNextHistorySlot},
     {"StoreInSwatch_预览1", StoreInSwatch_预览1},
     {"StoreInSwatch_预览2", StoreInSwatch_预览2},

@@ -73,6 +73,22 @@ bool ShowBalloonTip(UnitRef balloon, std::int32_t x, std::int32_t y, const std::
                     std::int32_t icon, std::optional<bool> flag = std::nullopt);
 std::intptr_t SendUnitMessage(UnitRef unit, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
+// Draw panels and the screen.
+// The colour (0x00BBGGRR) that a draw panel shows at its client point, read
+// from the panel's own picture or background colour, never from the screen.
+std::int32_t PanelPixelColour(UnitRef panel, std::int32_t x, std::int32_t y);
+// Mode 2, the only one: the whole primary screen as a 24-bit BMP file image
+// in memory, without the mouse pointer; empty when the capture fails.
+Bytes CaptureScreen(std::int32_t mode);
+// The primary screen's size in physical pixels.
+std::int32_t ScreenWidth();
+std::int32_t ScreenHeight();
+// Dispatches every pending message of the thread, without sleeping, until
+// more than ms milliseconds have passed by the tick count; ms <= 0 returns at once.
+void WaitMilliseconds(std::int32_t ms);
+// A picture embedded in the program, by its file name ("pick_normal.gif").
+Bytes EmbeddedPicture(std::string_view fileName);
+
 // Network and shell services.
 // The body of the answer to an HTTP/1.0 GET of the http or https address,
 // whatever its status code; never from or into a cache, through the system's
