@@ -107,6 +107,23 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
+// A 32-bit top-down bitmap that a paint is drawn into before it goes on
+// screen: a DIB section rather than a bitmap compatible with the screen,
+// whose creation and selection each read the display settings again under
+// Wine (server round trips on every paint).
+inline HBITMAP CreatePaintBuffer(int width, int height)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 // SelectObject, undone at scope end.
 class SelectGuard {
 public:

@@ -67,7 +67,7 @@ void PaintBuffered(Unit& u, HWND h, HDC dc)
     RECT rc{};
     ::GetClientRect(h, &rc);
     if (rc.right <= 0 || rc.bottom <= 0) return;
-    UniqueBitmap buffer(::CreateCompatibleBitmap(dc, rc.right, rc.bottom));
+    UniqueBitmap buffer(CreatePaintBuffer(rc.right, rc.bottom));
     MemoryDC mem(dc, buffer.get());
     u.Paint(mem.get(), rc);
     ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem.get(), 0, 0, SRCCOPY);
@@ -296,10 +296,7 @@ private:
 
 // ---- Unit base -------------------------------------------------------------
 
-Unit::Unit(TopWindow& window, const UnitTemplate& settings) : window_(window), t_(settings)
-{
-    if (!t_.cursor.empty() && t_.cursor != "hand") cursor_ = CursorFromCurFile(PictureResource(t_.cursor));
-}
+Unit::Unit(TopWindow& window, const UnitTemplate& settings) : window_(window), t_(settings) {}
 
 void Unit::Create(HWND parent) { CreateOwnClass(parent, 0); }
 
@@ -415,8 +412,14 @@ bool Unit::HandleMouse(UINT msg, WPARAM wp, LPARAM lp)
 
 HCURSOR Unit::Cursor() const
 {
+    if (t_.cursor.empty()) return nullptr;
     if (t_.cursor == "hand") return ::LoadCursorW(nullptr, IDC_HAND);
-    return cursor_.get();
+    // Made once per cursor file, when the pointer first needs it; units that
+    // name the same file share it for the rest of the run.
+    static std::map<std::string, UniqueCursor> made;
+    auto [it, fresh] = made.try_emplace(t_.cursor);
+    if (fresh) it->second = CursorFromCurFile(PictureResource(t_.cursor));
+    return it->second.get();
 }
 
 HFONT Unit::Font()
