@@ -40,6 +40,7 @@ bool StartsWith(const Bytes& data, const char* magic)
 
 bool IsGif(const Bytes& data) { return StartsWith(data, "GIF87a") || StartsWith(data, "GIF89a"); }
 bool IsBmp(const Bytes& data) { return StartsWith(data, "BM"); }
+bool IsIco(const Bytes& data) { return data.size() >= 4 && std::memcmp(data.data(), "\0\0\1\0", 4) == 0; }
 
 bool DecodeEmbedded(const Bytes& data, DecodedPixels& out)
 {
@@ -91,7 +92,10 @@ bool DecodePictureWithSystem(const Bytes& data, DecodedPixels& out)
     // decoder it knows (dozens of server round trips under Wine): the formats
     // known by their first bytes get theirs directly.
     ComPtr<IWICBitmapDecoder> decoder;
-    const CLSID* direct = IsGif(data) ? &CLSID_WICGifDecoder : IsBmp(data) ? &CLSID_WICBmpDecoder : nullptr;
+    const CLSID* direct = IsGif(data)   ? &CLSID_WICGifDecoder
+                          : IsBmp(data) ? &CLSID_WICBmpDecoder
+                          : IsIco(data) ? &CLSID_WICIcoDecoder
+                                        : nullptr;
     if (direct) {
         if (FAILED(::CoCreateInstance(*direct, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
                                       reinterpret_cast<void**>(decoder.put()))) ||

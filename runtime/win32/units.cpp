@@ -456,6 +456,8 @@ LRESULT Unit::Proc(UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
+    case WM_NCPAINT:
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps{};
         HDC dc = ::BeginPaint(hwnd_, &ps);
