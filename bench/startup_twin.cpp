@@ -376,6 +376,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     wc.lpszClassName = L"TintoraTwin";
     if (!::RegisterClassExW(&wc)) return 1;
     wc.hIcon = nullptr;
+    wc.style = CS_DBLCLKS | CS_CLASSDC;  // as the program's units
     wc.lpszClassName = L"TintoraTwinUnit";
     if (!::RegisterClassExW(&wc)) return 1;
 

@@ -306,7 +306,12 @@ void Unit::CreateOwnClass(HWND parent, DWORD style, DWORD exStyle)
     if (!registered) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
-        wc.style = CS_DBLCLKS;
+        // One device context for all our units (they are painted one at a
+        // time, each through a buffer): under Wine every window that first
+        // asks for a shared cache DC has a new one made for it, which reads
+        // the display settings again, dozens of server round trips for the
+        // first paint of the window.
+        wc.style = CS_DBLCLKS | CS_CLASSDC;
         wc.lpfnWndProc = UnitProc;
         wc.hInstance = Instance();
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
