@@ -1,6 +1,8 @@
 #include "mainwindow/handlers.h"
 
+#include "mainwindow/about.h"
 #include "mainwindow/boxes.h"
+#include "mainwindow/shell.h"
 #include "mainwindow/sliders.h"
 #include "mainwindow/startup.h"
 
@@ -17,6 +19,15 @@ const HandlerBinding kHandlers[] = {
     {"OnRedSliderMoved", OnRedSliderMoved},
     {"OnGreenSliderMoved", OnGreenSliderMoved},
     {"OnBlueSliderMoved", OnBlueSliderMoved},
+    {"OnCloseClicked", OnCloseClicked},
+    {"OnMinimiseClicked", OnMinimiseClicked},
+    {"DragMainWindow", DragMainWindow},
+    {"ShowHelpPicture", ShowHelpPicture},
+    {"HideHelpPicture", HideHelpPicture},
+    {"ShowAbout", ShowAbout},
+    {"OnAboutCreated", OnAboutCreated},
+    {"DragAboutWindow", DragAboutWindow},
+    {"CloseAbout", CloseAbout},
 };
 
 }  // namespace
