@@ -157,15 +157,8 @@ std::shared_ptr<const Picture::Decode> DecodeOnce(std::shared_ptr<const Bytes> s
     auto d = std::make_shared<Picture::Decode>();
     d->source = std::move(source);
     if (DecodePicture(*d->source, d->pixels)) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = d->pixels.width;
-        bi.bmiHeader.biHeight = -d->pixels.height;  // top-down
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        d->bitmap.reset(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        d->bitmap.reset(CreateDib32(d->pixels.width, d->pixels.height, &bits));
         if (d->bitmap && bits) {
             // AlphaBlend wants premultiplied pixels.
             auto* dst = static_cast<std::uint32_t*>(bits);

@@ -70,7 +70,7 @@ void PaintBuffered(Unit& u, HWND h, HDC dc)
     RECT rc{};
     ::GetClientRect(h, &rc);
     if (rc.right <= 0 || rc.bottom <= 0) return;
-    UniqueBitmap buffer(CreatePaintBuffer(rc.right, rc.bottom));
+    UniqueBitmap buffer(CreateDib32(rc.right, rc.bottom));
     MemoryDC mem(dc, buffer.get());
     u.Paint(mem.get(), rc);
     ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem.get(), 0, 0, SRCCOPY);

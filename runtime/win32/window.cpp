@@ -239,7 +239,7 @@ LRESULT TopWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         HDC dc = msg == WM_PAINT ? ::BeginPaint(hwnd_, &ps) : reinterpret_cast<HDC>(wp);
         RECT rc{};
         ::GetClientRect(hwnd_, &rc);
-        UniqueBitmap buffer(CreatePaintBuffer(rc.right, rc.bottom));
+        UniqueBitmap buffer(CreateDib32(rc.right, rc.bottom));
         {
             MemoryDC mem(dc, buffer.get());
             PaintBackground(mem.get(), rc, 0, 0);
