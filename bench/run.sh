@@ -102,11 +102,12 @@ spawned_startups() {
   # Each Tintora run divided by the mean of the floor's runs just before and
   # just after it (rounds run Tintora, twin, minimal): the machine's load
   # changes between rounds, hardly within one.
-  local floor
-  for floor in twin minimal; do
-    paste "$results/startup.spawn.tintora.samples" "$results/startup.spawn.$floor.samples" |
+  local pair
+  for pair in "tintora twin" "tintora minimal" "twin minimal"; do
+    set -- $pair
+    paste "$results/startup.spawn.$1.samples" "$results/startup.spawn.$2.samples" |
       awk 'NR > 1 { print $1 / ((before + $2) / 2) } { before = $2 }' | summarise |
-      awk -v k="startup.ratio.$floor" '{ printf "%s\tx\t%s\n", k, $0 }'
+      awk -v k="startup.ratio.$1.$2" '{ printf "%s\tx\t%s\n", k, $0 }'
   done
 }
 
@@ -268,8 +269,9 @@ cat "$results"/requests.tsv "$results"/startup.tsv "$results"/memory.tsv "$resul
     row("minimal window program", "startup.spawn.minimal")
     diff("tintora - twin", "startup.spawn.tintora", "startup.spawn.twin")
     diff("tintora - minimal", "startup.spawn.tintora", "startup.spawn.minimal")
-    row("tintora / twin, each run by its neighbours", "startup.ratio.twin")
-    row("tintora / minimal, each run by its neighbours", "startup.ratio.minimal")
+    row("tintora / twin, each run by its neighbours", "startup.ratio.tintora.twin")
+    row("tintora / minimal, each run by its neighbours", "startup.ratio.tintora.minimal")
+    row("twin / minimal (what the window costs Wine)", "startup.ratio.twin.minimal")
     print "start-up: CreateProcess inside Wine -> the same"
     row("tintora.exe", "startup.launch.tintora")
     row("raw twin", "startup.launch.twin")
@@ -281,11 +283,14 @@ cat "$results"/requests.tsv "$results"/startup.tsv "$results"/memory.tsv "$resul
     count("minimal window program", "launch.minimal")
     countratio("tintora / twin", "launch.tintora", "launch.twin")
     countratio("tintora / minimal", "launch.tintora", "launch.minimal")
+    countratio("twin / minimal", "launch.twin", "launch.minimal")
     print "idle memory: resident set 1 s after the window answers"
     row("tintora.exe", "memory.tintora")
     row("raw twin", "memory.twin")
     row("minimal window program", "memory.minimal")
+    ratio("tintora / twin", "memory.tintora", "memory.twin")
     ratio("tintora / minimal", "memory.tintora", "memory.minimal")
+    ratio("twin / minimal", "memory.twin", "memory.minimal")
     print "decoding every embedded picture once a run"
     row("embedded decoder (GIF, BMP; the icon by WIC), first run", "decode.embedded.first")
     row("embedded decoder, warm", "decode.embedded")
