@@ -1,5 +1,6 @@
 // The program's entry: the start sequence. The table that binds the handler
 // names of the window templates to the functions is mainwindow's.
+#include "mainwindow/colour_dialog.h"
 #include "mainwindow/handlers.h"
 #include "mainwindow/main_window_units.h"
 #include "runtime/runtime.h"
@@ -24,6 +25,7 @@ void ExitRoutine() {}
 int ModuleEntry()
 {
     LoadWindowTemplates(MainWindowHandlers());
+    DeclareDllCommands(MainWindowDllCommands());
     RegisterExitCallback(ExitRoutine);
     StartupRoutine();
     LoadStartWindow(MainWindow);

@@ -194,7 +194,9 @@ public:
         case WM_MOUSELEAVE:
             SetHot(false);
             break;
-        case WM_LBUTTONDOWN:
+        // The class takes double clicks, so a quick second press comes as
+        // WM_LBUTTONDBLCLK: it is a press all the same.
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
             pressed_ = true;
             ::SetCapture(hwnd_);
             break;
