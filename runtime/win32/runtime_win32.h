@@ -70,7 +70,6 @@ protected:
     UnitTemplate t_;
     HWND hwnd_ = nullptr;
     UniqueFont font_;
-    UniqueCursor cursor_;
 };
 
 class TopWindow {

@@ -70,7 +70,7 @@ void PaintBuffered(Unit& u, HWND h, HDC dc)
     RECT rc{};
     ::GetClientRect(h, &rc);
     if (rc.right <= 0 || rc.bottom <= 0) return;
-    UniqueBitmap buffer(::CreateCompatibleBitmap(dc, rc.right, rc.bottom));
+    UniqueBitmap buffer(CreateDib32(rc.right, rc.bottom));
     MemoryDC mem(dc, buffer.get());
     u.Paint(mem.get(), rc);
     ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem.get(), 0, 0, SRCCOPY);
@@ -317,10 +317,7 @@ private:
 
 // ---- Unit base -------------------------------------------------------------
 
-Unit::Unit(TopWindow& window, const UnitTemplate& settings) : window_(window), t_(settings)
-{
-    if (!t_.cursor.empty() && t_.cursor != "hand") cursor_ = CursorFromCurFile(PictureResource(t_.cursor));
-}
+Unit::Unit(TopWindow& window, const UnitTemplate& settings) : window_(window), t_(settings) {}
 
 void Unit::Create(HWND parent) { CreateOwnClass(parent, 0); }
 
@@ -330,7 +327,12 @@ void Unit::CreateOwnClass(HWND parent, DWORD style, DWORD exStyle)
     if (!registered) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
-        wc.style = CS_DBLCLKS;
+        // One device context for all our units (they are painted one at a
+        // time, each through a buffer): under Wine every window that first
+        // asks for a shared cache DC has a new one made for it, which reads
+        // the display settings again, dozens of server round trips for the
+        // first paint of the window.
+        wc.style = CS_DBLCLKS | CS_CLASSDC;
         wc.lpfnWndProc = UnitProc;
         wc.hInstance = Instance();
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
@@ -436,8 +438,14 @@ bool Unit::HandleMouse(UINT msg, WPARAM wp, LPARAM lp)
 
 HCURSOR Unit::Cursor() const
 {
+    if (t_.cursor.empty()) return nullptr;
     if (t_.cursor == "hand") return ::LoadCursorW(nullptr, IDC_HAND);
-    return cursor_.get();
+    // Made once per cursor file, when the pointer first needs it; units that
+    // name the same file share it for the rest of the run.
+    static std::map<std::string, UniqueCursor> made;
+    auto [it, fresh] = made.try_emplace(t_.cursor);
+    if (fresh) it->second = CursorFromCurFile(PictureResource(t_.cursor));
+    return it->second.get();
 }
 
 HFONT Unit::Font()
@@ -474,6 +482,12 @@ LRESULT Unit::Proc(UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
+    case WM_NCPAINT:
+        // A unit without a frame has nothing to draw there, and the default
+        // handling costs display-settings queries under Wine; a framed one
+        // (a panel's static edge) needs it.
+        if (!(::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE))) return 0;
+        break;
     case WM_PAINT: {
         PAINTSTRUCT ps{};
         HDC dc = ::BeginPaint(hwnd_, &ps);

@@ -67,8 +67,10 @@ void TopWindow::Create(HWND owner)
     // The list keeps template order, for lookups that take the first match.
     for (const auto& ut : t_.units) units_.push_back(MakeUnit(*this, ut));
     // Template order is stacking order: each unit lies above the siblings
-    // after it. A group box is listed after the units it holds, so units on
-    // the window get their windows first, then those inside group boxes.
+    // after it, which is where the system puts a new child window (below
+    // those made before it). A group box is listed after the units it holds,
+    // so units on the window get their windows first, then those inside
+    // group boxes.
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& unit : units_) {
             const UnitId parentId = unit->settings().parent;
@@ -79,7 +81,6 @@ void TopWindow::Create(HWND owner)
                 hwnd_ = nullptr;
                 return;
             }
-            ::SetWindowPos(unit->hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
     Raise(Event::Created);
@@ -173,8 +174,11 @@ void TopWindow::Close()
 
 bool TopWindow::SetShape(const Bytes& picture, std::int32_t transparent)
 {
-    DecodedPixels px;
-    if (!DecodePicture(picture, px)) return false;
+    // The shape is usually the window's own picture: decoded once for both.
+    const Picture other = picture == back_.bytes() ? Picture() : Picture(picture);
+    const Picture& shape = picture == back_.bytes() ? back_ : other;
+    if (shape.empty()) return false;
+    const DecodedPixels& px = shape.pixels();
     const auto runs = ShapeRuns(px.argb, px.width, px.height, transparent);
     std::vector<std::byte> buf(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
     auto* rd = reinterpret_cast<RGNDATA*>(buf.data());
@@ -227,13 +231,15 @@ LRESULT TopWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
+    case WM_NCPAINT:
+        return 0;
     case WM_PAINT:
     case WM_PRINTCLIENT: {
         PAINTSTRUCT ps{};
         HDC dc = msg == WM_PAINT ? ::BeginPaint(hwnd_, &ps) : reinterpret_cast<HDC>(wp);
         RECT rc{};
         ::GetClientRect(hwnd_, &rc);
-        UniqueBitmap buffer(::CreateCompatibleBitmap(dc, rc.right, rc.bottom));
+        UniqueBitmap buffer(CreateDib32(rc.right, rc.bottom));
         {
             MemoryDC mem(dc, buffer.get());
             PaintBackground(mem.get(), rc, 0, 0);
