@@ -24,7 +24,7 @@ public:
         TTTOOLINFOW ti = Tool();
         ti.lpszText = const_cast<wchar_t*>(L"");
         ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-        ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 400);
+        ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
     }
 
     bool Show(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t icon)

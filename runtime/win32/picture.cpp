@@ -1,5 +1,7 @@
 #include "runtime/win32/picture.h"
 
+#include "runtime/dpi_scale.h"
+
 #include <shlwapi.h>
 #include <wincodec.h>
 
@@ -35,30 +37,37 @@ bool DecodePicture(const Bytes& data, DecodedPixels& out)
     return true;
 }
 
-Picture::Picture(Bytes data) : bytes_(std::move(data))
+namespace {
+
+// A 32-bit top-down DIB section, premultiplied as AlphaBlend wants it.
+UniqueBitmap PremultipliedBitmap(const std::vector<std::uint32_t>& argb, std::int32_t width, std::int32_t height)
 {
-    if (!DecodePicture(bytes_, pixels_)) return;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = pixels_.width;
-    bi.bmiHeader.biHeight = -pixels_.height;  // top-down
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // top-down
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap_.reset(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap_ || !bits) {
-        bitmap_.reset();
-        return;
-    }
-    // AlphaBlend wants premultiplied pixels.
+    UniqueBitmap bitmap(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits || argb.size() < static_cast<std::size_t>(width) * height) return UniqueBitmap();
     auto* dst = static_cast<std::uint32_t*>(bits);
-    for (std::size_t i = 0; i < pixels_.argb.size(); ++i) {
-        const std::uint32_t p = pixels_.argb[i];
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+        const std::uint32_t p = argb[i];
         const std::uint32_t a = p >> 24;
         const std::uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
         dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
     }
+    return bitmap;
+}
+
+}  // namespace
+
+Picture::Picture(Bytes data) : bytes_(std::move(data))
+{
+    if (!DecodePicture(bytes_, pixels_)) return;
+    bitmap_ = PremultipliedBitmap(pixels_.argb, pixels_.width, pixels_.height);
 }
 
 void Picture::Draw(HDC dc, int x, int y) const
@@ -78,7 +87,26 @@ void Picture::DrawScaled(HDC dc, const RECT& dst) const
                  pixels_.width, pixels_.height, bf);
 }
 
-UniqueCursor CursorFromCurFile(const Bytes& data)
+std::int32_t Picture::WidthAt(std::int32_t dpi) const { return ScaleForDpi(pixels_.width, dpi); }
+std::int32_t Picture::HeightAt(std::int32_t dpi) const { return ScaleForDpi(pixels_.height, dpi); }
+
+void Picture::DrawAt(HDC dc, int x, int y, std::int32_t dpi) const
+{
+    if (!bitmap_) return;
+    if (dpi == kDesignDpi || dpi <= 0) return Draw(dc, x, y);
+    const std::int32_t w = WidthAt(dpi), h = HeightAt(dpi);
+    if (w <= 0 || h <= 0) return;
+    if (scaledDpi_ != dpi || !scaled_) {
+        scaled_ = PremultipliedBitmap(ScalePixelsSmooth(pixels_.argb, pixels_.width, pixels_.height, w, h), w, h);
+        scaledDpi_ = dpi;
+    }
+    if (!scaled_) return;
+    MemoryDC src(dc, scaled_.get());
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::AlphaBlend(dc, x, y, w, h, src.get(), 0, 0, w, h, bf);
+}
+
+UniqueCursor CursorFromCurFile(const Bytes& data, int stretchTo)
 {
     // ICONDIR (6 bytes) then 16-byte entries: width, height, colours, 0,
     // hot spot x, hot spot y, size of image, offset of image.
@@ -111,6 +139,6 @@ UniqueCursor CursorFromCurFile(const Bytes& data)
     res[2] = std::to_integer<BYTE>(data[best + 6]);
     res[3] = std::to_integer<BYTE>(data[best + 7]);
     std::memcpy(res.data() + 4, data.data() + off, size);
-    return UniqueCursor(::CreateIconFromResourceEx(res.data(), static_cast<DWORD>(res.size()), FALSE, 0x00030000, 0,
-                                                   0, LR_DEFAULTCOLOR));
+    return UniqueCursor(::CreateIconFromResourceEx(res.data(), static_cast<DWORD>(res.size()), FALSE, 0x00030000,
+                                                   stretchTo, stretchTo, LR_DEFAULTCOLOR));
 }
