@@ -2,6 +2,7 @@
 // names of the window templates to the functions is mainwindow's.
 #include "mainwindow/handlers.h"
 #include "mainwindow/main_window_units.h"
+#include "picker/picker.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_internal.h"
 
@@ -17,14 +18,10 @@ int StartupRoutine()
     return 0;
 }
 
-// Runs once after the message loop has ended; the screen snapshot, when
-// there is one, is released here.
-void ExitRoutine() {}
-
 int ModuleEntry()
 {
     LoadWindowTemplates(MainWindowHandlers());
-    RegisterExitCallback(ExitRoutine);
+    RegisterExitCallback(ReleaseSnapshot);
     StartupRoutine();
     LoadStartWindow(MainWindow);
     RunMessageLoop();

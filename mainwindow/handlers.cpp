@@ -3,6 +3,7 @@
 #include "mainwindow/boxes.h"
 #include "mainwindow/sliders.h"
 #include "mainwindow/startup.h"
+#include "picker/picker.h"
 
 namespace {
 
@@ -17,6 +18,14 @@ const HandlerBinding kHandlers[] = {
     {"OnRedSliderMoved", OnRedSliderMoved},
     {"OnGreenSliderMoved", OnGreenSliderMoved},
     {"OnBlueSliderMoved", OnBlueSliderMoved},
+    {"StartPickFromButton", StartPickFromButton},
+    {"StartPickFromIcon", StartPickFromIcon},
+    {"OnPickerCreated", OnPickerCreated},
+    {"OnPickerMouseMove", OnPickerMouseMove},
+    {"OnPickerPick", OnPickerPick},
+    {"OnPickerCancel", OnPickerCancel},
+    {"OnMainMouseMove", OnMainMouseMove},
+    {"OnPickIconHover", OnPickIconHover},
 };
 
 }  // namespace

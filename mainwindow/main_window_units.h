@@ -24,3 +24,4 @@ inline constexpr UnitRef 编辑框_16R{MainWindow, 0x160101F2};
 inline constexpr UnitRef 编辑框_10{MainWindow, 0x160101F4};
 inline constexpr UnitRef 气球提示框1{MainWindow, 0x160100C4};
 inline constexpr UnitRef 标签_预览{MainWindow, 0x160101DE};
+inline constexpr UnitRef 图片框_取色{MainWindow, 0x1601018B};

@@ -76,6 +76,22 @@ std::intptr_t SendUnitMessage(UnitRef unit, std::uint32_t message, std::uintptr_
 // offsets that a handler adds to places it reads, which are the display's.
 std::int32_t ScaledPixels(UnitRef window, std::int32_t designPixels);
 
+// Draw panels and the screen.
+// The colour (0x00BBGGRR) that a draw panel shows at its client point, read
+// from the panel's own picture or background colour, never from the screen.
+std::int32_t PanelPixelColour(UnitRef panel, std::int32_t x, std::int32_t y);
+// Mode 2, the only one: the whole primary screen as a 24-bit BMP file image
+// in memory, without the mouse pointer; empty when the capture fails.
+Bytes CaptureScreen(std::int32_t mode);
+// The primary screen's size in physical pixels.
+std::int32_t ScreenWidth();
+std::int32_t ScreenHeight();
+// Dispatches every pending message of the thread, without sleeping, until
+// more than ms milliseconds have passed by the tick count; ms <= 0 returns at once.
+void WaitMilliseconds(std::int32_t ms);
+// A picture embedded in the program, by its file name ("pick_normal.gif").
+Bytes EmbeddedPicture(std::string_view fileName);
+
 // The fixed run-time error report: a message box captioned "错误" whose text
 // begins "运行时出错!", then exit code -1 without the exit routine.
 [[noreturn]] void ReportRuntimeError(const std::string& gbkMessage);

@@ -41,6 +41,7 @@ const TypeInfo kTypes[] = {
      {"minimum", "maximum", "position", "smallStep", "largeStep", "trackPicture", "thumbPictures"},
      {Event::PositionChanged}},
     {"Q_tip", UnitType::QTip, {}, {}},
+    {"DrawPanel", UnitType::DrawPanel, {"backColour", "border"}, kMouse},
 };
 
 constexpr std::string_view kCommonKeys[] = {"name", "id", "type", "parent", "left", "top", "width",
@@ -277,7 +278,9 @@ WindowTemplate ParseWindowTemplate(std::string_view text)
             const auto it = names.find(parents[i]);
             if (it == names.end()) Fail("unknown parent " + Utf8FromGbk(parents[i]));
             const UnitTemplate& p = w.units[it->second];
-            if (p.type != UnitType::GroupBox) Fail("only a group box holds units");
+            if (p.type != UnitType::GroupBox && p.type != UnitType::DrawPanel)
+                Fail("only a group box or a draw panel holds units");
+            if (p.parent != 0 || !parents[it->second].empty()) Fail("a unit that holds units lies on the window");
             w.units[i].parent = p.id;
         }
     }

@@ -11,7 +11,7 @@
 #include <vector>
 
 enum class UnitType {
-    Label, EditBox, PicBox, PicBtn, HyperLinker, TransLabel, GroupBox, Timer, SuperBar, QTip,
+    Label, EditBox, PicBox, PicBtn, HyperLinker, TransLabel, GroupBox, Timer, SuperBar, QTip, DrawPanel,
 };
 
 enum class Align { Left, Centre, Right };

@@ -26,6 +26,11 @@ public:
     bool empty() const { return !bitmap_; }
     std::int32_t width() const { return pixels_.width; }
     std::int32_t height() const { return pixels_.height; }
+    // The decoded pixel (0xAARRGGBB, not premultiplied); x, y inside the picture.
+    std::uint32_t ArgbAt(std::int32_t x, std::int32_t y) const
+    {
+        return pixels_.argb[static_cast<std::size_t>(y) * pixels_.width + x];
+    }
     // Drawn at its own size with its transparency; or scaled into dst.
     void Draw(HDC dc, int x, int y) const;
     void DrawScaled(HDC dc, const RECT& dst) const;

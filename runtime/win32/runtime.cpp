@@ -409,6 +409,34 @@ void WriteUnitProperty(UnitRef ref, Property p, const PropertyValue& v)
     u->Write(p, v);
 }
 
+std::int32_t PanelPixelColour(UnitRef ref, std::int32_t x, std::int32_t y)
+{
+    TopWindow& w = Loaded(ref.window);
+    Unit* u = w.FindUnit(ref.unit);
+    if (!u) ReportRuntimeError(Gbk(u8"单元不存在"));
+    const auto colour = DrawPanelPixelColour(*u, x, y);
+    if (!colour) ReportRuntimeError(Gbk(u8"单元不是画板"));
+    return *colour;
+}
+
+void WaitMilliseconds(std::int32_t ms)
+{
+    if (ms <= 0) return;
+    const ULONGLONG start = ::GetTickCount64();
+    MSG msg;
+    while (::GetTickCount64() - start <= static_cast<ULONGLONG>(ms)) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that waits for it
+                return;
+            }
+            DispatchOne(msg);
+        }
+    }
+}
+
+Bytes EmbeddedPicture(std::string_view fileName) { return PictureResource(Gbk(fileName)); }
+
 [[noreturn]] void ReportWrongPropertyType() { ReportRuntimeError(Gbk(u8"属性类型不符")); }
 
 std::int32_t ReadInteger(UnitRef u, Property p) { return ValueAs<std::int32_t>(ReadUnitProperty(u, p)); }

@@ -170,5 +170,9 @@ HWND UnitHandle(UnitRef ref);
 // Hands an address to the shell only when it is a well-formed http(s) one.
 bool OpenWebAddress(const std::string& gbkAddress);
 
+// The colour a draw panel shows at its client point, from its own picture or
+// background in memory; nullopt when the unit is no draw panel.
+std::optional<std::int32_t> DrawPanelPixelColour(Unit& unit, std::int32_t x, std::int32_t y);
+
 // Tests: the tooltip window of a balloon unit.
 HWND BalloonWindowForTests(UnitRef balloon);

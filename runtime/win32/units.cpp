@@ -585,6 +585,7 @@ bool OpenWebAddress(const std::string& gbkAddress)
 std::unique_ptr<Unit> MakeEditBox(TopWindow& w, const UnitTemplate& t);
 std::unique_ptr<Unit> MakeSuperBar(TopWindow& w, const UnitTemplate& t);
 std::unique_ptr<Unit> MakeBalloon(TopWindow& w, const UnitTemplate& t);
+std::unique_ptr<Unit> MakeDrawPanel(TopWindow& w, const UnitTemplate& t);
 
 std::unique_ptr<Unit> MakeUnit(TopWindow& window, const UnitTemplate& t)
 {
@@ -599,6 +600,7 @@ std::unique_ptr<Unit> MakeUnit(TopWindow& window, const UnitTemplate& t)
     case UnitType::EditBox: return MakeEditBox(window, t);
     case UnitType::SuperBar: return MakeSuperBar(window, t);
     case UnitType::QTip: return MakeBalloon(window, t);
+    case UnitType::DrawPanel: return MakeDrawPanel(window, t);
     }
     ReportRuntimeError(Gbk(u8"载入窗口模板数据段出错!"));
 }

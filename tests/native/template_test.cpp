@@ -2,19 +2,22 @@
 // refused for, and that the main window's template holds every unit the
 // program's handlers address.
 #include "mainwindow/main_window_units.h"
+#include "picker/picker_window_units.h"
 #include "runtime/codepage.h"
 #include "runtime/templates.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
 
-std::string MainTemplateText()
+std::string TemplateText(const char* file)
 {
-    std::ifstream in(TINTORA_SOURCE_DIR "/assets/templates/main_window.json.in", std::ios::binary);
+    std::ifstream in(std::string(TINTORA_SOURCE_DIR "/assets/templates/") + file, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -51,6 +54,7 @@ TEST(Template, RefusesWhatItCannotRead)
         {"unit id equal to the window item", R"({"id":1,"item":2,"width":1,"height":1,"units":[{"name":"a","id":2,"type":"Label"}]})"},
         {"unknown parent", R"({"id":1,"item":2,"width":1,"height":1,"units":[{"name":"a","id":3,"type":"Label","parent":"g"}]})"},
         {"parent not a group box", R"({"id":1,"item":2,"width":1,"height":1,"units":[{"name":"a","id":3,"type":"Label","parent":"b"},{"name":"b","id":4,"type":"Label"}]})"},
+        {"panel in a panel in a panel", R"({"id":1,"item":2,"width":1,"height":1,"units":[{"name":"a","id":3,"type":"DrawPanel"},{"name":"b","id":4,"type":"DrawPanel","parent":"a"},{"name":"c","id":5,"type":"DrawPanel","parent":"b"}]})"},
         {"number as text", R"({"id":"0xZZ","item":2,"width":1,"height":1})"},
         {"bad border", R"({"id":1,"item":2,"width":1,"height":1,"units":[{"name":"a","id":3,"type":"Label","border":4}]})"},
     };
@@ -59,7 +63,7 @@ TEST(Template, RefusesWhatItCannotRead)
 
 TEST(Template, MainWindowHoldsEveryUnitTheHandlersAddress)
 {
-    const WindowTemplate w = ParseWindowTemplate(MainTemplateText());
+    const WindowTemplate w = ParseWindowTemplate(TemplateText("main_window.json.in"));
     EXPECT_EQ(w.id, MainWindow);
     EXPECT_EQ(w.item, MainWindowItem.unit);
     EXPECT_EQ(w.units.size(), 46u);
@@ -87,4 +91,53 @@ TEST(Template, MainWindowHoldsEveryUnitTheHandlersAddress)
         EXPECT_EQ(w.FindUnit(bar.unit)->minimum, 0);
         EXPECT_EQ(w.FindUnit(bar.unit)->maximum, 255);
     }
+}
+
+TEST(Template, PickerWindowHasTwoPanelsTheSecondInsideTheFirst)
+{
+    const WindowTemplate w = ParseWindowTemplate(TemplateText("picker_window.json.in"));
+    EXPECT_EQ(w.id, PickerWindow);
+    EXPECT_EQ(w.item, PickerWindowItem.unit);
+    EXPECT_TRUE(w.escCloses);
+    EXPECT_TRUE(w.centred);
+    EXPECT_EQ(w.caption, "");
+    EXPECT_EQ(w.backPicture, "");
+    EXPECT_EQ(std::make_pair(w.width, w.height), std::make_pair(519, 407));
+    EXPECT_EQ(w.events.at(Event::Created), "OnPickerCreated");
+    ASSERT_EQ(w.units.size(), 2u);
+    const UnitTemplate* big = w.FindUnit(画板1.unit);
+    const UnitTemplate* small = w.FindUnit(画板2.unit);
+    ASSERT_TRUE(big && small);
+    EXPECT_EQ(big->name, Gbk(u8"画板1"));
+    EXPECT_EQ(big->type, UnitType::DrawPanel);
+    EXPECT_EQ(big->parent, 0u);
+    EXPECT_EQ(big->border, 0);
+    EXPECT_EQ(big->cursor, "rainbow_arrow.cur");
+    EXPECT_EQ((std::map<Event, std::string>{{Event::LeftButtonUp, "OnPickerPick"},
+                                             {Event::MouseMove, "OnPickerMouseMove"},
+                                             {Event::RightButtonUp, "OnPickerCancel"}}),
+              big->events);
+    EXPECT_EQ(small->name, Gbk(u8"画板2"));
+    EXPECT_EQ(small->type, UnitType::DrawPanel);
+    EXPECT_EQ(small->parent, 画板1.unit);
+    EXPECT_EQ(small->border, 3);
+    EXPECT_EQ(small->backColour, 0xFFFFFF);
+    EXPECT_EQ(small->cursor, "");
+    EXPECT_TRUE(small->events.empty());
+    EXPECT_EQ((std::array{small->left, small->top, small->width, small->height}), (std::array{248, 96, 62, 60}));
+    for (const auto* u : {big, small}) EXPECT_FALSE(u->tabStop);
+}
+
+TEST(Template, PickingIsBoundOnTheMainWindow)
+{
+    const WindowTemplate w = ParseWindowTemplate(TemplateText("main_window.json.in"));
+    EXPECT_EQ(w.events.at(Event::MouseMove), "OnMainMouseMove");
+    EXPECT_EQ(w.FindUnit(图形按钮_取色.unit)->events, (std::map<Event, std::string>{{Event::Click, "StartPickFromButton"}}));
+    const UnitTemplate* icon = w.FindUnit(图片框_取色.unit);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->name, Gbk(u8"图片框_取色"));
+    EXPECT_EQ(icon->events, (std::map<Event, std::string>{{Event::LeftButtonDown, "StartPickFromIcon"},
+                                                          {Event::MouseMove, "OnPickIconHover"}}));
+    EXPECT_FALSE(icon->visible);
+    EXPECT_FALSE(icon->enabled);
 }
