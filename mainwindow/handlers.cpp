@@ -1,6 +1,8 @@
 #include "mainwindow/handlers.h"
 
+#include "mainwindow/about.h"
 #include "mainwindow/boxes.h"
+#include "mainwindow/shell.h"
 #include "mainwindow/sliders.h"
 #include "mainwindow/startup.h"
 #include "picker/picker.h"
@@ -26,6 +28,15 @@ const HandlerBinding kHandlers[] = {
     {"OnPickerCancel", OnPickerCancel},
     {"OnMainMouseMove", OnMainMouseMove},
     {"OnPickIconHover", OnPickIconHover},
+    {"OnCloseClicked", OnCloseClicked},
+    {"OnMinimiseClicked", OnMinimiseClicked},
+    {"DragMainWindow", DragMainWindow},
+    {"ShowHelpPicture", ShowHelpPicture},
+    {"HideHelpPicture", HideHelpPicture},
+    {"ShowAbout", ShowAbout},
+    {"OnAboutCreated", OnAboutCreated},
+    {"DragAboutWindow", DragAboutWindow},
+    {"CloseAbout", CloseAbout},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The table that binds the handler names of MainWindow's template to the
-// functions; the program and the Win32 tests load the template with it.
+// The table that binds the handler names of the window templates (MainWindow
+// and AboutWindow) to the functions; the program and the Win32 tests load the
+// templates with it.
 #pragma once
 
 #include "runtime/runtime.h"

@@ -25,3 +25,8 @@ inline constexpr UnitRef 编辑框_10{MainWindow, 0x160101F4};
 inline constexpr UnitRef 气球提示框1{MainWindow, 0x160100C4};
 inline constexpr UnitRef 标签_预览{MainWindow, 0x160101DE};
 inline constexpr UnitRef 图片框_取色{MainWindow, 0x1601018B};
+inline constexpr UnitRef 图形按钮_关闭{MainWindow, 0x160104B8};
+inline constexpr UnitRef 图形按钮_小化{MainWindow, 0x160104B7};
+inline constexpr UnitRef 透明标签2{MainWindow, 0x16010488};
+inline constexpr UnitRef 透明标签1{MainWindow, 0x16010483};
+inline constexpr UnitRef 标签3{MainWindow, 0x1601026F};

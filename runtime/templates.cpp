@@ -34,7 +34,7 @@ const TypeInfo kTypes[] = {
      {Event::Click, Event::LeftButtonDown, Event::LeftButtonUp, Event::RightButtonUp, Event::MouseMove}},
     {"HyperLinker", UnitType::HyperLinker,
      {"caption", "linkTarget", "textColour", "visitedColour", "hoverColour", "backColour", "font"}, kMouse},
-    {"TransLabel", UnitType::TransLabel, {"caption", "textColour", "font", "align"}, kMouse},
+    {"TransLabel", UnitType::TransLabel, {"caption", "textColour", "font", "align", "wordWrap"}, kMouse},
     {"GroupBox", UnitType::GroupBox, {"caption", "textColour", "backColour", "font"}, kMouse},
     {"Timer", UnitType::Timer, {"interval"}, {Event::TimerTick}},
     {"SuperBar", UnitType::SuperBar,
@@ -191,6 +191,7 @@ UnitTemplate ParseUnit(const json& j, std::string& parentName)
             for (const auto& t : v) u.thumbPictures.push_back(Text(t, k));
         }
         else if (k == "fitPicture") u.fitPicture = Bool(v, k);
+        else if (k == "wordWrap") u.wordWrap = Bool(v, k);
         else if (k == "linkTarget") u.linkTarget = Text(v, k);
         else if (k == "visitedColour") u.visitedColour = Int(v, k);
         else if (k == "hoverColour") u.hoverColour = Int(v, k);

@@ -39,6 +39,9 @@ struct UnitTemplate {
     std::string tag;
     std::string caption;
     Align align = Align::Left;
+    // TransLabel: lines broken at CR LF and wrapped at the width, from the top,
+    // instead of one vertically centred line.
+    bool wordWrap = false;
     FontSpec font;
     std::int32_t textColour = 0x606060;
     std::int32_t backColour = 0xF1F1F1;

@@ -51,15 +51,18 @@ UINT TextAlign(Align a)
     }
 }
 
-void DrawCaption(HDC dc, RECT rc, const std::string& caption, HFONT font, std::int32_t colour, Align align)
+void DrawCaption(HDC dc, RECT rc, const std::string& caption, HFONT font, std::int32_t colour, Align align,
+                 bool wordWrap = false)
 {
     if (caption.empty()) return;
     SelectGuard f(dc, font);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ColourRef(colour));
     std::wstring w = WideFromGbk(caption);
-    ::DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &rc,
-                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | TextAlign(align));
+    // A last line that does not wholly fit is still drawn, clipped at the bottom:
+    // fonts with a tall line pitch would otherwise lose it.
+    const UINT lines = wordWrap ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
+    ::DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &rc, lines | DT_NOPREFIX | TextAlign(align));
 }
 
 // The unit's client area, drawn into a buffer first so that nothing flickers.
@@ -107,7 +110,7 @@ public:
     {
         // No background of its own: what lies behind it is the window's.
         window_.PaintBackground(dc, client, t_.left, t_.top);
-        DrawCaption(dc, client, t_.caption, Font(), t_.textColour, t_.align);
+        DrawCaption(dc, client, t_.caption, Font(), t_.textColour, t_.align, t_.wordWrap);
     }
 };
 

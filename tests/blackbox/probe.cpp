@@ -9,7 +9,8 @@
 //                      when stdin ends
 // A snapshot holds the window's screen rect, the text of every EDIT keyed by
 // control id, the sliders' TBM_GETPOS, the focus of the app's GUI thread and
-// every tooltip window of the app's process.
+// every tooltip window of the app's process; whether the window is minimised
+// and the size of its shape; and the About window, when it is open.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -116,6 +117,42 @@ std::string Describe(HWND h)
     return "{\"class\":" + Quoted(Utf8(ClassOf(h))) + ",\"id\":" + Hex(::GetDlgCtrlID(h)) + "}";
 }
 
+// The window's shape as the number of pixels it keeps, or -1 without one.
+long RegionArea(HWND h)
+{
+    const HRGN rgn = ::CreateRectRgn(0, 0, 0, 0);
+    long area = -1;
+    if (::GetWindowRgn(h, rgn) != ERROR) {
+        const DWORD size = ::GetRegionData(rgn, 0, nullptr);
+        std::vector<char> buf(size);
+        auto* data = reinterpret_cast<RGNDATA*>(buf.data());
+        if (size && ::GetRegionData(rgn, size, data)) {
+            area = 0;
+            const auto* r = reinterpret_cast<const RECT*>(data->Buffer);
+            for (DWORD i = 0; i < data->rdh.nCount; ++i) area += (r[i].right - r[i].left) * (r[i].bottom - r[i].top);
+        }
+    }
+    ::DeleteObject(rgn);
+    return area;
+}
+
+// The About window, when it is open: its place, state, shape and owner.
+std::string AboutState()
+{
+    const HWND about = ::FindWindowW(L"TintoraWindow", L"\u5173\u4e8e" /* 关于 */);
+    if (!about) return "null";
+    const HWND owner = ::GetWindow(about, GW_OWNER);
+    RECT r{};
+    ::GetWindowRect(about, &r);
+    const LONG_PTR ex = ::GetWindowLongPtrW(about, GWL_EXSTYLE);
+    return std::string("{\"visible\":") + (::IsWindowVisible(about) ? "true" : "false") +
+           ",\"enabled\":" + (::IsWindowEnabled(about) ? "true" : "false") + ",\"rect\":" + RectJson(r) +
+           ",\"region\":" + std::to_string(RegionArea(about)) + ",\"appWindow\":" +
+           ((ex & WS_EX_APPWINDOW) ? "true" : "false") + ",\"owner\":" +
+           (owner ? std::string("{\"visible\":") + (::IsWindowVisible(owner) ? "true" : "false") + "}" : "null") +
+           "}";
+}
+
 std::string State()
 {
     const HWND main = ::FindWindowW(L"TintoraWindow", L"TintoraV1.3");
@@ -126,7 +163,9 @@ std::string State()
     ::GetWindowRect(main, &wr);
     std::string out = "{\"found\":true,\"pid\":" + std::to_string(s.pid) + ",\"visible\":" +
                       (::IsWindowVisible(main) ? "true" : "false") + ",\"enabled\":" +
-                      (::IsWindowEnabled(main) ? "true" : "false") + ",\"rect\":" + RectJson(wr);
+                      (::IsWindowEnabled(main) ? "true" : "false") + ",\"rect\":" + RectJson(wr) +
+                      ",\"iconic\":" + (::IsIconic(main) ? "true" : "false") +
+                      ",\"region\":" + std::to_string(RegionArea(main)) + ",\"about\":" + AboutState();
 
     ::EnumChildWindows(main, CollectChild, reinterpret_cast<LPARAM>(&s));
     std::string edits, bars;

@@ -1,6 +1,7 @@
 // Window templates: what a well-formed one gives, what a broken one is
 // refused for, and that the main window's template holds every unit the
 // program's handlers address.
+#include "mainwindow/about_window_units.h"
 #include "mainwindow/main_window_units.h"
 #include "picker/picker_window_units.h"
 #include "runtime/codepage.h"
@@ -10,8 +11,10 @@
 
 #include <array>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -22,6 +25,8 @@ std::string TemplateText(const char* file)
     s << in.rdbuf();
     return s.str();
 }
+
+std::string MainTemplateText() { return TemplateText("main_window.json.in"); }
 
 const char* const kMinimal = R"({"name":"W","id":"0x52010009","item":"0x06010009","width":100,"height":50,
   "units":[{"name":"框","id":"0x16010001","type":"EditBox","parent":"组","content":"1"},
@@ -140,4 +145,107 @@ TEST(Template, PickingIsBoundOnTheMainWindow)
                                                           {Event::MouseMove, "OnPickIconHover"}}));
     EXPECT_FALSE(icon->visible);
     EXPECT_FALSE(icon->enabled);
+}
+
+TEST(Template, MainWindowBindsItsShellToTheHandlers)
+{
+    const WindowTemplate w = ParseWindowTemplate(MainTemplateText());
+    const std::tuple<UnitRef, Event, const char*> bindings[] = {
+        {图形按钮_关闭, Event::Click, "OnCloseClicked"},     {图形按钮_小化, Event::Click, "OnMinimiseClicked"},
+        {透明标签1, Event::LeftButtonDown, "DragMainWindow"}, {标签3, Event::LeftButtonUp, "ShowHelpPicture"},
+        {图片框_说明, Event::LeftButtonUp, "HideHelpPicture"}, {透明标签2, Event::LeftButtonUp, "ShowAbout"},
+    };
+    for (const auto& [ref, event, handler] : bindings) {
+        const UnitTemplate* u = w.FindUnit(ref.unit);
+        ASSERT_NE(u, nullptr) << handler;
+        EXPECT_EQ(u->events, (std::map<Event, std::string>{{event, handler}})) << Utf8FromGbk(u->name);
+    }
+    const UnitTemplate* help = w.FindUnit(图片框_说明.unit);
+    EXPECT_EQ(help->left, -500);
+    EXPECT_EQ(help->top, 29);
+}
+
+TEST(Template, AboutWindowIsTheFramelessCentredModalWithItsTenUnits)
+{
+    const WindowTemplate w = ParseWindowTemplate(TemplateText("about_window.json.in"));
+    EXPECT_EQ(w.id, AboutWindow);
+    EXPECT_EQ(w.item, AboutWindowItem.unit);
+    EXPECT_EQ(w.width, 275);
+    EXPECT_EQ(w.height, 211);
+    EXPECT_TRUE(w.centred);
+    EXPECT_EQ(w.caption, Gbk(u8"关于"));
+    EXPECT_TRUE(w.escCloses);
+    EXPECT_TRUE(w.movable);
+    EXPECT_TRUE(w.taskbarButton) << "on in the template; the modal load takes it away";
+    EXPECT_EQ(w.backColour, kButtonFaceColour);
+    EXPECT_EQ(w.backPicture, "about_back.bmp");
+    EXPECT_EQ(w.events, (std::map<Event, std::string>{{Event::Created, "OnAboutCreated"}}));
+
+    struct Row {
+        UnitRef ref;
+        const char8_t* name;
+        UnitType type;
+        std::int32_t left, top, width, height;
+        bool enabled;
+        const char8_t* caption;
+        std::map<Event, std::string> events;
+    };
+    const std::map<Event, std::string> none;
+    const Row rows[] = {
+        {about::超级链接框4, u8"超级链接框4", UnitType::HyperLinker, 7, 135, 60, 16, true, u8"官方网站", none},
+        {about::透明标签3, u8"透明标签3", UnitType::TransLabel, 8, 36, 256, 46, false,
+         u8"1.可以在 整数值、Hex、RGB之间转换。\r\n2.可以选择调色板上的各种颜色。\r\n3.可以抓取电脑屏幕上任何颜色。", none},
+        {about::透明标签2, u8"透明标签2", UnitType::TransLabel, 30, 4, 192, 18, true, u8"Tintora v1.3",
+         {{Event::LeftButtonDown, "DragAboutWindow"}}},
+        {about::图片框2, u8"图片框2", UnitType::PicBox, 8, 4, 18, 18, false, u8"", none},
+        {about::图形按钮2, u8"图形按钮2", UnitType::PicBtn, 208, 176, 57, 25, true, u8"", {{Event::Click, "CloseAbout"}}},
+        {about::图形按钮1, u8"图形按钮1", UnitType::PicBtn, 233, 1, 41, 21, true, u8"", {{Event::Click, "CloseAbout"}}},
+        {about::超级链接框3, u8"超级链接框3", UnitType::HyperLinker, 164, 135, 80, 16, true, u8"更多精品软件", none},
+        {about::超级链接框2, u8"超级链接框2", UnitType::HyperLinker, 7, 103, 60, 16, true, u8"给我留言", none},
+        {about::超级链接框1, u8"超级链接框1", UnitType::HyperLinker, 164, 103, 80, 16, true,
+         u8"QQ：@TINTORA_MESSENGER_NUMBER@", none},
+        {about::透明标签1, u8"透明标签1", UnitType::TransLabel, 14, 174, 170, 32, false,
+         u8"Quillfen软件工作室\r\nVellmar科技发展有限公司\r\n", none},
+    };
+    ASSERT_EQ(w.units.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        const UnitTemplate& u = w.units[i];  // template order is stacking order
+        SCOPED_TRACE(Utf8FromGbk(u.name));
+        EXPECT_EQ(r.ref.window, w.id);
+        EXPECT_EQ(u.id, r.ref.unit);
+        EXPECT_EQ(u.name, Gbk(r.name));
+        EXPECT_EQ(u.type, r.type);
+        EXPECT_EQ(u.parent, 0u);
+        EXPECT_EQ((std::array{u.left, u.top, u.width, u.height}), (std::array{r.left, r.top, r.width, r.height}));
+        EXPECT_EQ(u.enabled, r.enabled);
+        EXPECT_TRUE(u.visible);
+        EXPECT_FALSE(u.tabStop);
+        EXPECT_EQ(u.cursor, "");
+        EXPECT_EQ(u.caption, Gbk(r.caption));
+        EXPECT_EQ(u.events, r.events);
+        EXPECT_EQ(u.wordWrap, r.type == UnitType::TransLabel && !r.enabled);
+        if (u.type == UnitType::HyperLinker) {
+            const bool portal = r.ref == about::超级链接框3;
+            EXPECT_EQ(u.textColour, portal ? 0x0080FF : 0xFF0000);
+            EXPECT_EQ(u.visitedColour, 0x000080);
+            EXPECT_EQ(u.hoverColour, 0xA85E33);
+            EXPECT_EQ(u.backColour, 0xF1F1F1);
+            EXPECT_TRUE(u.font.useDefault);
+        }
+    }
+
+    // The icon and the close pictures are the main window's own files.
+    const WindowTemplate m = ParseWindowTemplate(MainTemplateText());
+    const UnitTemplate* close = m.FindUnit(图形按钮_关闭.unit);
+    const UnitTemplate* closeHere = w.FindUnit(about::图形按钮1.unit);
+    EXPECT_EQ(closeHere->picture, close->picture);
+    EXPECT_EQ(closeHere->hoverPicture, close->hoverPicture);
+    const UnitTemplate* icon = w.FindUnit(about::图片框2.unit);
+    EXPECT_EQ(icon->picture, m.FindUnit(0x160104F1)->picture);
+    EXPECT_TRUE(icon->fitPicture);
+    EXPECT_EQ(icon->backColour, 0xF8F6F5);
+    const UnitTemplate* ok = w.FindUnit(about::图形按钮2.unit);
+    EXPECT_EQ(ok->picture, "about_ok_normal.bmp");
+    EXPECT_EQ(ok->hoverPicture, "about_ok_hover.bmp");
 }
