@@ -296,8 +296,8 @@ class Backdrop:
             self.proc.wait()
 
 
-class StartUp(unittest.TestCase):
-    """The window's place and shape, the start colour in every form, the focus, and Esc."""
+class BackdropApp(unittest.TestCase):
+    """One Tintora for the whole group over a backdrop, so that what shows through its shape is known."""
 
     @classmethod
     def setUpClass(cls):
@@ -313,6 +313,10 @@ class StartUp(unittest.TestCase):
     def tearDownClass(cls):
         cls.app.stop()
         cls.backdrop.stop()
+
+
+class StartUp(BackdropApp):
+    """The window's place and shape, the start colour in every form, the focus, and Esc."""
 
     def test_1_window_centred_at_its_size(self):
         size = self.display.size()
@@ -642,7 +646,6 @@ SCALED_PLACES = {
     "透明标签2": ((0, 0), (229, 5, 24, 18)),
     "标签_预览5": ((0, 0), (276, 155, 20, 20)),
 }
-ABOUT_SIZE = (275, 211)
 
 
 class ScaledDisplay(OwnScreen):
@@ -808,7 +811,251 @@ class Scaled120(ScaledDisplay):
     LOG_PIXELS = 120
 
 
-GROUPS = {"startup": StartUp, "typing": Typing, "sliders": Sliders, "small_screen": SmallScreen,
+HERE = os.path.dirname(os.path.abspath(__file__))
+HELP_PICTURE = os.path.join(HERE, "..", "..", "assets", "pictures", "help.gif")
+HELP_AT = (4, 29)
+ABOUT_SIZE = (275, 211)
+# Places in the main window's client area: the title label, the strip beside
+# it, the icon, "关于", the minimise button and "颜色记录？".
+MAIN_TITLE = (100, 14)
+BESIDE_TITLE = (225, 14)
+MAIN_ICON = (15, 14)
+ABOUT_LABEL = (241, 14)
+MINIMISE = (272, 10)
+CLOSE = (307, 10)
+HELP_LABEL = (288, 126)
+
+
+def about_of(state):
+    return state.get("about")
+
+
+def corners_through(display, rect, colour):
+    """The corner pixels of a window rect that show `colour`, from one screenshot."""
+    image = display.screenshot()
+    l, t, r, b = rect
+    return {(x, y) for x in (l, r - 1) for y in (t, b - 1) if image.getpixel((x, y)) == colour}
+
+
+class ShellApp(BackdropApp):
+    """Moving and dragging the program's windows."""
+
+    def move_main(self, x, y):
+        self.app.display.xdotool("windowmove", "--sync", self.app.xid, x, y)
+        return self.app.wait(lambda s: s["rect"][:2] == [x, y], "the window at %d, %d" % (x, y))
+
+    def drag(self, xid, start, offset, steps=4):
+        """Presses the left button at a point of a window, moves the pointer by offset and releases."""
+        d = self.display
+        d.xdotool("mousemove", "--window", xid, start[0], start[1])
+        d.xdotool("mousedown", "1")
+        try:
+            for i in range(1, steps + 1):
+                # The move loop polls the pointer; each step is its own motion.
+                d.xdotool("mousemove_relative", "--", offset[0] // steps, offset[1] // steps)
+                time.sleep(0.05)
+        finally:
+            d.xdotool("mouseup", "1")
+
+
+class Shell(ShellApp):
+    """The help picture, minimising, and dragging the main window by its title."""
+
+    def window_crop(self, rect):
+        image = self.display.screenshot()
+        ox, oy = self.app.origin()
+        l, t, r, b = rect
+        return image.crop((ox + l, oy + t, ox + r, oy + b))
+
+    def test_1_help_picture_shown_and_hidden_by_clicks(self):
+        # Down to the status link, which stays above the picture.
+        area = (HELP_AT[0], HELP_AT[1], HELP_AT[0] + 320, 255)
+        before = self.window_crop(area)
+        help_picture = Image.open(HELP_PICTURE).convert("RGB").crop((0, 0, 320, 255 - HELP_AT[1]))
+        self.app.click(*HELP_LABEL)
+        poll(lambda: self.window_crop(area).tobytes() == help_picture.tobytes(), "the help picture at 4, 29")
+        self.app.click(160, 150)
+        poll(lambda: self.window_crop(area).tobytes() == before.tobytes(), "the window as it was")
+
+    def test_2_minimise_and_restore_keep_place_shape_and_values(self):
+        self.app.replace_text("编辑框_16R", "#123456")
+        expected = forms_of(0x563412)
+        self.app.wait_forms(expected, "#123456 applied")
+        before = self.move_main(150, 120)
+        self.app.click(*MINIMISE)
+        self.app.wait(lambda s: s["iconic"], "the window minimised")
+        # What the task-bar button does: the window manager maps it again.
+        self.display.xdotool("windowactivate", "--sync", self.app.xid)
+        s = self.app.wait(lambda s: not s["iconic"] and s["visible"], "the window restored")
+        self.assertEqual(s["rect"], before["rect"])
+        self.assertEqual(s["region"], WINDOW_SIZE[0] * WINDOW_SIZE[1] - 4)
+        self.assertEqual(mismatches(s, expected), {})
+        rect = s["rect"]
+        poll(lambda: len(corners_through(self.display, rect, BACKDROP)) == 4, "the four corners cut away")
+        l, t, r, b = rect
+        self.assertEqual(corners_through(self.display, (l + 1, t + 1, r - 1, b - 1), BACKDROP), set())
+
+    def test_3_drag_by_the_title_moves_by_the_mouse_and_the_balloon_follows(self):
+        start = self.move_main(200, 150)["rect"]
+        self.drag(self.app.xid, MAIN_TITLE, (-80, 120))
+        moved = [start[0] - 80, start[1] + 120, start[2] - 80, start[3] + 120]
+        self.app.wait(lambda s: s["rect"] == moved, "the window moved by the mouse's offset")
+        self.app.replace_text("编辑框_R", "999")
+
+        def balloon(s):
+            tips = visible_tips(s)
+            return len(tips) == 1 and tips[0]["text"] == CHANNEL_MESSAGE and tips[0]
+        tip = self.app.wait(balloon, "the balloon of 编辑框_R")
+        tip = visible_tips(tip)[0]
+        dx, dy = BALLOON_POINT["编辑框_R"]
+        self.assertLessEqual(distance_to_rect((moved[0] + dx, moved[1] + dy), tip["rect"]), 3,
+                             "balloon %s should be at the moved window's box" % (tip["rect"],))
+        self.app.replace_text("编辑框_R", "176")
+
+    def test_4_a_press_beside_the_title_or_on_the_icon_moves_nothing(self):
+        start = self.move_main(300, 200)["rect"]
+        for point in (BESIDE_TITLE, MAIN_ICON):
+            with self.subTest(point=point):
+                self.drag(self.app.xid, point, (60, 60))
+                # The press and release are handled in order before this click's focus change.
+                self.app.click(*unit_centre("编辑框_10"))
+                s = self.app.wait(lambda s: focus_id(s) == cid("编辑框_10"), "the click after the press")
+                self.assertEqual(s["rect"], start)
+
+    def test_5_the_close_button_ends_the_program_with_0(self):
+        self.app.click(*CLOSE)
+        self.assertEqual(self.app.exit_code(), 0)
+        self.assertFalse(self.app.state()["found"])
+
+
+# The About window's links: their places and what the template gives them.
+ABOUT_LINKS = {"超级链接框1": (164, 103, 80, 16), "超级链接框4": (7, 135, 60, 16)}
+LINK_NORMAL = (0, 0, 255)      # 0xFF0000
+LINK_VISITED = (128, 0, 0)     # 0x000080
+
+
+def about_template():
+    path = os.environ.get("TINTORA_ABOUT_TEMPLATE")
+    if not path:
+        return None
+    with open(path, encoding="utf-8") as f:
+        return {u["name"]: u for u in json.load(f)["units"]}
+
+
+class About(ShellApp):
+    """The About window: modal, centred, shaped, three ways closed, dragged, and its links."""
+
+    def about_xid(self):
+        out = poll(lambda: self.display.run("xdotool", "search", "--name", "^关于$", check=False).split(),
+                   "the About window's X window")
+        return out[-1]
+
+    def open_about(self):
+        before = self.app.state()
+        self.app.click(*ABOUT_LABEL)
+        s = self.app.wait(lambda s: about_of(s) and about_of(s)["visible"], "the About window")
+        return before, s
+
+    def expect_closed(self, before, what):
+        s = self.app.wait(lambda s: about_of(s) is None and s["enabled"], what)
+        self.assertEqual(s["edits"], before["edits"])
+        self.assertEqual(s["bars"], before["bars"])
+        self.assertIsNone(self.app.proc.poll(), "the program goes on")
+
+    def test_1_opens_centred_wherever_the_main_window_lies_and_closes_three_ways(self):
+        width, height = self.display.size()
+        centred = [(width - ABOUT_SIZE[0]) // 2, (height - ABOUT_SIZE[1]) // 2]
+        centred += [centred[0] + ABOUT_SIZE[0], centred[1] + ABOUT_SIZE[1]]
+        ways = [("OK", (208 + 28, 176 + 12)), ("close", (233 + 20, 1 + 10)), ("Esc", None)]
+        places = [(20, 20), (900, 700), (40, 680)]
+        for (way, button), place in zip(ways, places):
+            with self.subTest(way=way, main_at=place):
+                self.move_main(*place)
+                before, s = self.open_about()
+                about = about_of(s)
+                self.assertEqual(about["rect"], centred)
+                self.assertFalse(s["enabled"], "the main window is disabled")
+                self.assertEqual(about["region"], ABOUT_SIZE[0] * ABOUT_SIZE[1] - 4)
+                self.assertFalse(about["appWindow"])
+                self.assertEqual(about["owner"], {"visible": False}, "owned by a hidden window: no task-bar button")
+                poll(lambda: len(corners_through(self.display, centred, BACKDROP)) == 4,
+                     "the About window's corners showing what lies behind")
+                l, t, r, b = centred
+                self.assertEqual(corners_through(self.display, (l + 1, t + 1, r - 1, b - 1), BACKDROP), set())
+                # The disabled main window does not react.
+                self.app.click(*unit_centre("编辑框_10"))
+                xid = self.about_xid()
+                if button:
+                    self.display.xdotool("mousemove", "--window", xid, button[0], button[1], "click", "1")
+                else:
+                    self.display.xdotool("windowfocus", "--sync", xid)
+                    self.display.xdotool("key", "Escape")
+                self.expect_closed(before, "the About window closed by " + way)
+                self.assertNotEqual(focus_id(self.app.state()), cid("编辑框_10"))
+
+    def test_2_dragged_by_its_title_not_by_its_description(self):
+        before, s = self.open_about()
+        start = about_of(s)["rect"]
+        xid = self.about_xid()
+        self.drag(xid, (120, 13), (-60, 80))
+        moved = [start[0] - 60, start[1] + 80, start[2] - 60, start[3] + 80]
+        self.app.wait(lambda s: about_of(s) and about_of(s)["rect"] == moved, "the About window moved")
+        for point in ((100, 55), (60, 190)):  # the description and the maker's lines, both disabled
+            with self.subTest(point=point):
+                self.drag(xid, point, (40, 40))
+                time.sleep(0.3)
+                self.assertEqual(about_of(self.app.state())["rect"], moved)
+        self.display.xdotool("windowfocus", "--sync", xid)
+        self.display.xdotool("key", "Escape")
+        self.expect_closed(before, "the About window closed")
+
+    def link_colours(self, name):
+        l, t, w, h = ABOUT_LINKS[name]
+        rect = about_of(self.app.state())["rect"]
+        image = self.display.screenshot()
+        return {image.getpixel((rect[0] + x, rect[1] + y)) for y in range(t, t + h) for x in range(l, l + w)}
+
+    def test_3_a_link_opens_its_address_and_turns_to_the_visited_colour(self):
+        units = about_template()
+        if not units:
+            self.skipTest("TINTORA_ABOUT_TEMPLATE not set")
+        folder = tempfile.mkdtemp(prefix="tintora-browser-", dir=os.path.dirname(self.display.env["WINEPREFIX"]))
+        script = os.path.join(folder, "browser.sh")
+        log = script + ".log"
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$0.log\"\n")
+        os.chmod(script, 0o755)
+        key = r"HKCU\Software\Wine\WineBrowser"
+        self.display.run("wine", "reg", "add", key, "/v", "Browsers", "/t", "REG_SZ", "/d", script, "/f")
+        try:
+            before, s = self.open_about()
+            xid = self.about_xid()
+            name = "超级链接框1"
+            self.assertEqual(self.link_colours(name) & {LINK_NORMAL, LINK_VISITED}, {LINK_NORMAL})
+            l, t, w, h = ABOUT_LINKS[name]
+            self.display.xdotool("mousemove", "--window", xid, l + 10, t + h // 2, "click", "1")
+            got = poll(lambda: os.path.exists(log) and open(log).read(), "the browser to be given the address", 20)
+            self.assertEqual(got, units[name]["linkTarget"] + "\n")
+            self.assertIsNotNone(about_of(self.app.state()), "the About window stays open")
+            self.display.xdotool("mousemove", "--window", xid, 140, 190)
+            poll(lambda: self.link_colours(name) & {LINK_NORMAL, LINK_VISITED} == {LINK_VISITED},
+                 "the link in its visited colour")
+            self.display.xdotool("windowfocus", "--sync", xid)
+            self.display.xdotool("key", "Escape")
+            self.expect_closed(before, "the About window closed")
+            # A fresh opening shows the normal colours again.
+            before, s = self.open_about()
+            poll(lambda: self.link_colours(name) & {LINK_NORMAL, LINK_VISITED} == {LINK_NORMAL},
+                 "the link in its normal colour again")
+            self.display.xdotool("windowfocus", "--sync", self.about_xid())
+            self.display.xdotool("key", "Escape")
+            self.expect_closed(before, "the About window closed")
+        finally:
+            self.display.run("wine", "reg", "delete", key, "/v", "Browsers", "/f", check=False)
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+GROUPS = {"startup": StartUp, "typing": Typing, "sliders": Sliders, "small_screen": SmallScreen, "shell": Shell, "about": About,
           "scaled_144": Scaled144, "scaled_120": Scaled120}
 
 
