@@ -197,6 +197,9 @@ public:
             SetHot(false);
             break;
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // A second click soon after the first comes as a double click
+            // (the class asks for them); it is a press all the same.
             pressed_ = true;
             ::SetCapture(hwnd_);
             break;

@@ -809,6 +809,167 @@ class Scaled120(ScaledDisplay):
     """At 120 DPI (125 %)."""
 
     LOG_PIXELS = 120
+class Blocks:
+    """The probe's screen-sized window with four colour blocks of 100 x 100 along the top edge."""
+
+    COLOURS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (18, 52, 86)]
+    SWAP = (250, 250, 0)
+
+    def __init__(self, display):
+        self.proc = subprocess.Popen(["wine", ARGS.probe, "blocks"], env=display.env, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        if self.proc.stdout.readline().strip() != "ready":
+            raise AssertionError("the blocks did not start")
+        poll(lambda: [display.screenshot().getpixel((50 + 100 * i, 50)) for i in range(4)] == self.COLOURS,
+             "the blocks on the screen")
+        self.swapped = False
+
+    def colour(self, i):
+        return self.SWAP if self.swapped else self.COLOURS[i]
+
+    @staticmethod
+    def centre(i):
+        return (50 + 100 * i, 50)
+
+    def swap(self):
+        self.proc.stdin.write("swap\n")
+        self.proc.stdin.flush()
+        if self.proc.stdout.readline().strip() != "swapped":
+            raise AssertionError("the blocks did not swap")
+        self.swapped = True
+
+    def stop(self):
+        self.proc.stdin.close()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+PICK_BUTTON = (293, 221, 318, 246)
+
+
+class Picking(unittest.TestCase):
+    """The frozen full-screen picker over colour blocks at known screen points."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = session_display()
+        cls.blocks = Blocks(cls.display)
+        try:
+            cls.app = Tintora(cls.display)
+            cls.app.wait_forms(forms_of(0x1EE1B0), "the start colour")
+        except BaseException:
+            cls.blocks.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.app.stop()
+        cls.blocks.stop()
+
+    def screen_move(self, x, y):
+        self.display.xdotool("mousemove", "--", x, y)
+
+    def button_picture(self):
+        """The pick button as the screen shows it with the pointer over it."""
+        l, t, r, b = PICK_BUTTON
+        self.app.pointer((l + r) // 2, (t + b) // 2)
+        ox, oy = self.app.origin()
+        image = self.display.screenshot()
+        return [image.getpixel((ox + x, oy + y)) for y in range(t, b) for x in range(l, r)]
+
+    def hover_picture_shown(self, what):
+        """Waits until the hovered button looks as it did before any pick."""
+        poll(lambda: self.button_picture() == self.hover, what)
+
+    def open_picker(self):
+        l, t, r, b = PICK_BUTTON
+        self.app.click((l + r) // 2, (t + b) // 2)
+        width, height = self.display.size()
+        s = self.app.wait(lambda s: s["picker"] and not s["enabled"], "the picker open, the main window disabled")
+        self.assertEqual(s["picker"]["rect"], [0, 0, width, height])
+        self.assertEqual(s["picker"]["panel1"], [0, 0, width, height])
+        left, top = s["rect"][:2]
+        self.assertEqual(s["picker"]["panel2"], [left + 255, top + 51, left + 255 + 62, top + 51 + 60])
+        self.assertTrue(s["picker"]["owned"])
+        return s
+
+    def wait_closed(self, what):
+        return self.app.wait(lambda s: s["picker"] is None and s["enabled"], what)
+
+    def live_colour_shown(self, rgb, what):
+        l, t, r, b = unit_rect("标签_预览")
+        self.app.wait_pixels((l + 2, t + 2, r - 2, b - 2), rgb, what)
+
+    def button_away(self):
+        """The pick button with the pointer elsewhere, once two screenshots agree."""
+        self.app.pointer(5, 150)
+        seen = {}
+
+        def steady():
+            l, t, r, b = PICK_BUTTON
+            ox, oy = self.app.origin()
+            image = self.display.screenshot()
+            now = [image.getpixel((ox + x, oy + y)) for y in range(t, b) for x in range(l, r)]
+            same, seen["last"] = seen.get("last") == now, now
+            return same
+        poll(steady, "the pick button to settle")
+        return seen["last"]
+
+    def setUp(self):
+        if not hasattr(Picking, "hover"):
+            normal = self.button_away()
+            # The hover picture is the one that shows once the pointer is over the button.
+            Picking.hover = poll(lambda: (lambda p: p if p != normal else None)(self.button_picture()),
+                                 "the hover picture")
+
+    def test_1_live_colour_then_a_left_release_takes_the_frozen_pixel(self):
+        self.open_picker()
+        for i in (0, 1, 3):
+            self.screen_move(*Blocks.centre(i))
+            self.live_colour_shown(Blocks.COLOURS[i], "the live colour of block %d" % i)
+        # The screen changes behind the picker: the frozen pixel is taken.
+        self.blocks.swap()
+        self.screen_move(*Blocks.centre(0))
+        self.live_colour_shown(Blocks.COLOURS[0], "the live colour of block 0 after the swap")
+        self.display.xdotool("click", "1")
+        self.wait_closed("the picker closed by the left release")
+        self.app.wait_forms(forms_of(0x0000FF), "red 255 taken")
+        poll(lambda: self.display.screenshot().getpixel(Blocks.centre(0)) == Blocks.SWAP, "the swapped blocks shown")
+        self.hover_picture_shown("the hover picture back after a left release")
+
+    def test_2_right_release_and_esc_change_nothing(self):
+        before = self.app.state()
+        for how in ("right release", "Escape"):
+            with self.subTest(how=how):
+                self.open_picker()
+                self.screen_move(*Blocks.centre(2))
+                self.live_colour_shown(self.blocks.colour(2), "the live colour before the " + how)
+                if how == "Escape":
+                    self.display.xdotool("key", "Escape")
+                else:
+                    self.display.xdotool("click", "3")
+                after = self.wait_closed("the picker closed by " + how)
+                self.assertEqual(after["edits"], before["edits"])
+                self.assertEqual(after["bars"], before["bars"])
+                self.hover_picture_shown("the hover picture back after " + how)
+
+    def test_3_releases_over_the_colour_panel_do_nothing(self):
+        before = self.app.state()
+        s = self.open_picker()
+        l, t, r, b = s["picker"]["panel2"]
+        self.screen_move((l + r) // 2, (t + b) // 2)
+        self.display.xdotool("click", "1", "click", "3")
+        # Input is handled in order: once the next move shows, the clicks were handled.
+        self.screen_move(*Blocks.centre(1))
+        self.live_colour_shown(self.blocks.colour(1), "the live colour after the clicks over 画板2")
+        s = self.app.state()
+        self.assertIsNotNone(s["picker"], "the picker stays open")
+        self.assertEqual((s["edits"], s["bars"]), (before["edits"], before["bars"]))
+        self.display.xdotool("key", "Escape")
+        self.wait_closed("the picker closed by Escape")
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -1057,6 +1218,7 @@ class About(ShellApp):
 
 GROUPS = {"startup": StartUp, "typing": Typing, "sliders": Sliders, "small_screen": SmallScreen, "shell": Shell, "about": About,
           "scaled_144": Scaled144, "scaled_120": Scaled120}
+GROUPS["picking"] = Picking
 
 
 def main():

@@ -7,6 +7,9 @@
 //                      a screen-sized window of that colour, to lie behind the
 //                      program's window; prints "ready" once shown, and goes
 //                      when stdin ends
+//   probe.exe blocks   the same with four colour blocks of 100 x 100 along the
+//                      top edge (see kBlocks); the line "swap" on stdin paints
+//                      them all in the swap colour
 // A snapshot holds the window's screen rect, the text of every EDIT keyed by
 // control id, the sliders' TBM_GETPOS, the focus of the app's GUI thread and
 // every tooltip window of the app's process; whether the window is minimised
@@ -199,19 +202,69 @@ std::string State()
         tips += std::string(tips.empty() ? "" : ",") + "{\"visible\":" + (::IsWindowVisible(h) ? "true" : "false") +
                 ",\"rect\":" + RectJson(r) + ",\"text\":" + Quoted(Utf8(TextOf(h))) + "}";
     }
-    return out + ",\"tips\":[" + tips + "]}";
+    out += ",\"tips\":[" + tips + "]";
+
+    // The picking window: the program's other window of its class, captionless.
+    HWND picker = nullptr;
+    for (HWND h = nullptr; (h = ::FindWindowExW(nullptr, h, L"TintoraWindow", nullptr)) != nullptr;) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(h, &pid);
+        if (h != main && pid == s.pid && ::IsWindowVisible(h)) picker = h;
+    }
+    out += ",\"picker\":";
+    if (!picker) return out + "null}";
+    RECT pr{};
+    ::GetWindowRect(picker, &pr);
+    const HWND panel1 = ::GetDlgItem(picker, 0x0172);
+    const HWND panel2 = panel1 ? ::GetDlgItem(panel1, 0x017E) : nullptr;
+    RECT r1{}, r2{};
+    if (panel1) ::GetWindowRect(panel1, &r1);
+    if (panel2) ::GetWindowRect(panel2, &r2);
+    return out + "{\"rect\":" + RectJson(pr) + ",\"panel1\":" + RectJson(r1) + ",\"panel2\":" + RectJson(r2) +
+           ",\"owned\":" + (::GetWindow(picker, GW_OWNER) ? "true" : "false") + "}}";
 }
+
+// Four blocks along the top edge of the screen, each 100 x 100, as RGB; and
+// the colour they all take on "swap".
+constexpr COLORREF kBlocks[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(18, 52, 86)};
+constexpr COLORREF kSwapColour = RGB(250, 250, 0);
+constexpr UINT kSwapMessage = WM_APP + 7;
+bool g_blocks = false, g_swapped = false;
 
 LRESULT CALLBACK BackdropProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    if (msg == kSwapMessage) {
+        g_swapped = true;
+        ::InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    }
+    if (msg == WM_PAINT && g_blocks) {
+        PAINTSTRUCT ps{};
+        HDC dc = ::BeginPaint(h, &ps);
+        for (int i = 0; i < 4; ++i) {
+            const RECT r{i * 100, 0, i * 100 + 100, 100};
+            HBRUSH b = ::CreateSolidBrush(g_swapped ? kSwapColour : kBlocks[i]);
+            ::FillRect(dc, &r, b);
+            ::DeleteObject(b);
+        }
+        ::EndPaint(h, &ps);
+        return 0;
+    }
     return ::DefWindowProcW(h, msg, wp, lp);
 }
+
+HWND g_backdrop = nullptr;
 
 DWORD WINAPI QuitAtEndOfInput(LPVOID mainThread)
 {
     char line[64];
     while (std::fgets(line, sizeof line, stdin)) {
+        if (std::strncmp(line, "swap", 4) == 0 && g_backdrop) {
+            ::SendMessageW(g_backdrop, kSwapMessage, 0, 0);
+            std::fputs("swapped\n", stdout);
+            std::fflush(stdout);
+        }
     }
     ::PostThreadMessageW(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(mainThread)), WM_QUIT, 0, 0);
     return 0;
@@ -230,6 +283,7 @@ int Backdrop(const char* rrggbb)
                                      WS_POPUP, 0, 0, ::GetSystemMetrics(SM_CXSCREEN),
                                      ::GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance, nullptr);
     if (!h) return 1;
+    g_backdrop = h;
     ::ShowWindow(h, SW_SHOWNOACTIVATE);
     ::UpdateWindow(h);
     std::fputs("ready\n", stdout);
@@ -257,6 +311,10 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc > 2 && std::strcmp(argv[1], "backdrop") == 0) return Backdrop(argv[2]);
+    if (argc > 1 && std::strcmp(argv[1], "blocks") == 0) {
+        g_blocks = true;
+        return Backdrop("FFFFFF");
+    }
     std::fputs((State() + "\n").c_str(), stdout);
     return 0;
 }

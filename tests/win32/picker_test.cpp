@@ -224,3 +224,20 @@ TEST_F(Picking, TheHiddenIconFollowsThePointerWithItsPictures)
         EXPECT_EQ(ReadBytes(图片框_取色, Property::Picture), s.picture);
     }
 }
+
+TEST_F(Picking, TheButtonStartsAPickOnAClickAndOnAQuickSecondClick)
+{
+    // A press soon after the last one at the same place arrives as a double click.
+    static UINT press = 0;
+    for (const UINT p : {UINT{WM_LBUTTONDOWN}, UINT{WM_LBUTTONDBLCLK}}) {
+        SCOPED_TRACE(p);
+        ReleaseSnapshot();
+        press = p;
+        Pick([] {
+            ::PostMessageW(Hwnd(图形按钮_取色), press, MK_LBUTTON, At(5, 5));
+            ::PostMessageW(Hwnd(图形按钮_取色), WM_LBUTTONUP, 0, At(5, 5));
+            PumpMessagesForTests();
+        }, {[] { ::PostMessageW(Hwnd(画板1), WM_RBUTTONUP, 0, At(5, 5)); }});
+        EXPECT_FALSE(ScreenSnapshot.empty()) << "a pick ran";
+    }
+}
