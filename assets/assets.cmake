@@ -2,7 +2,7 @@
 # their file names (upper case, other characters as "_"); templates are named TEMPLATE_<file>, which is how the run
 # time finds them. Build settings are substituted into the templates here.
 function(tintora_embed_assets out_dir out_var)
-  set(assets ${PROJECT_SOURCE_DIR}/assets)
+  set(assets ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   file(GLOB pictures ${assets}/pictures/*)
   file(GLOB templates ${assets}/templates/*.json.in)
   set(rc "")
@@ -22,8 +22,11 @@ function(tintora_embed_assets out_dir out_var)
     string(APPEND rc "${upper} RCDATA \"${p}\"\n")
     list(APPEND files ${p})
   endforeach()
-  file(WRITE ${out_dir}/assets.rc "${rc}")
+  # Written through configure_file, which leaves an unchanged file alone:
+  # a new time stamp would rebuild the resources and relink the program.
+  file(WRITE ${out_dir}/assets.rc.new "${rc}")
+  configure_file(${out_dir}/assets.rc.new ${out_dir}/assets.rc COPYONLY)
   set(${out_var} ${out_dir}/assets.rc PARENT_SCOPE)
   set(TINTORA_ASSET_FILES ${files} PARENT_SCOPE)
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files})
 endfunction()

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds Tintora and starts it under Wine. With no display, it starts in a
-# private virtual screen, saves a screenshot, closes it and says where the
-# screenshot is.
+# private virtual screen, saves a screenshot of its window, closes it and says
+# where the screenshot is.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -22,8 +22,11 @@ until xdotool search --name '^TintoraV1\.3$' >/dev/null 2>&1; do
   sleep 0.1
 done
 sleep 1
+xid=$(xdotool search --name '^TintoraV1\.3$' | head -n 1)
+# The main window's own rectangle, not the whole (mostly empty) screen.
+eval "$(xdotool getwindowgeometry --shell "$xid")"
 shot="$root/build/tintora-screenshot.png"
-import -window root "$shot"
-xdotool search --name '^TintoraV1\.3$' windowfocus --sync key Escape
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
+xdotool windowfocus --sync "$xid" key Escape
 wait $pid || true
-echo "No display: Tintora ran on a virtual screen; screenshot saved to $shot"
+echo "No display: Tintora ran on a virtual screen; a screenshot of its window is saved to $shot"

@@ -23,7 +23,6 @@ echo "== Windows tests under Wine"
 export WINE_SESSION_DIR="$root/build/wine-test" WINE_SESSION_XVFB=1
 . "$root/scripts/wine-session.sh"
 trap wine_session_end EXIT
-# One display and one wineserver for all: these tests run one at a time. A
-# test is run a second time only when it fails: once in some thousand starts
-# a Wine process ended at once with no output at all.
-ctest --test-dir "$root/build/win" -L 'win32|blackbox' --output-on-failure --repeat until-pass:2
+# One display and one wineserver for all: these tests run one at a time, and
+# each runs once: a failure is a failure.
+ctest --test-dir "$root/build/win" -L 'win32|blackbox' --output-on-failure

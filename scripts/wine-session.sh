@@ -17,32 +17,47 @@ wine_session_xvfb_pid=""
 wine_session_wm_pid=""
 
 if [ -z "${DISPLAY:-}" ] || [ "${WINE_SESSION_XVFB:-0}" = 1 ]; then
-  n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${WINE_SESSION_SCREEN:-1280x1024}x24" -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display number itself and writes it once it listens:
+  # choosing one here could race another session starting at the same time.
+  rm -f "$WINE_SESSION_DIR/display"
+  Xvfb -displayfd 3 -screen 0 "${WINE_SESSION_SCREEN:-1280x1024}x24" -nolisten tcp \
+    3>"$WINE_SESSION_DIR/display" >/dev/null 2>&1 &
   wine_session_xvfb_pid=$!
-  export DISPLAY=":$n"
   i=0
-  until xdpyinfo >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start" >&2; exit 1; }
+  until [ -s "$WINE_SESSION_DIR/display" ]; do
+    i=$((i + 1)); [ $i -gt 200 ] && { echo "Xvfb did not start" >&2; exit 1; }
     sleep 0.05
   done
+  export DISPLAY=":$(cat "$WINE_SESSION_DIR/display")"
   # Without a window manager every Wine process that made a window lingers
   # about two seconds at exit, and X focus follows the pointer.
   openbox >/dev/null 2>&1 &
   wine_session_wm_pid=$!
+  i=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    i=$((i + 1)); [ $i -gt 200 ] && { echo "openbox did not start" >&2; exit 1; }
+    sleep 0.05
+  done
   export WINE_SESSION_PRIVATE_DISPLAY=1
 fi
 
-if [ ! -f "$WINEPREFIX/.tintora-ready" ]; then
+# The font behind the names that Windows programs ask for (宋体 for the
+# captions, Tahoma and MS Shell Dlg for the balloon and message boxes): its
+# 12-pixel Chinese glyphs are whole and its Latin capitals fit the captions'
+# widths. The marker holds it, so that a prefix made with another one is set
+# again.
+wine_session_font="WenQuanYi Micro Hei"
+wine_session_ready="$WINEPREFIX/.tintora-ready"
+if [ ! -f "$wine_session_ready" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
-  # Chinese captions need a CJK font behind the names Windows programs ask for.
+fi
+if [ "$(cat "$wine_session_ready" 2>/dev/null)" != "$wine_session_font" ]; then
   for f in Tahoma SimSun "宋体" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif"; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$f" /t REG_SZ /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$f" /t REG_SZ /d "$wine_session_font" /f >/dev/null 2>&1
   done
   wineserver -w
-  touch "$WINEPREFIX/.tintora-ready"
+  printf '%s\n' "$wine_session_font" >"$wine_session_ready"
 fi
 wineserver -p >/dev/null 2>&1 || true
 # The first Wine program after the server starts also starts Wine's own

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 
 namespace {
 
@@ -50,6 +51,20 @@ bool IsHidingInput(UINT m)
     }
 }
 
+// A menu loop (a context menu, the system menu from Alt+Space) takes its
+// keys through the same queue, so the hook sees its Esc too: that one only
+// closes the menu.
+bool InMenuLoop(const MSG& m)
+{
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof(gi);
+    if (::GetGUIThreadInfo(::GetCurrentThreadId(), &gi) &&
+        (gi.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)))
+        return true;
+    wchar_t cls[8] = {};
+    return m.hwnd && ::GetClassNameW(m.hwnd, cls, 8) && std::wstring_view(cls) == L"#32768";
+}
+
 // A thread hook sees every message taken from the queue, whichever loop
 // takes it, so the balloon hides and Esc closes in modal loops too.
 LRESULT CALLBACK GetMessageHook(int code, WPARAM wp, LPARAM lp)
@@ -57,14 +72,8 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wp, LPARAM lp)
     if (code == HC_ACTION && wp == PM_REMOVE) {
         MSG* m = reinterpret_cast<MSG*>(lp);
         State& s = S();
-        if (s.balloon && IsHidingInput(m->message)) {
-            TTTOOLINFOW ti{};
-            ti.cbSize = sizeof(ti);
-            if (::SendMessageW(s.balloon, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&ti)))
-                ::SendMessageW(s.balloon, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
-            s.balloon = nullptr;
-        }
-        if (m->message == WM_KEYDOWN && m->wParam == VK_ESCAPE && m->hwnd) {
+        if (IsHidingInput(m->message)) HideShownBalloon();
+        if (m->message == WM_KEYDOWN && m->wParam == VK_ESCAPE && m->hwnd && !InMenuLoop(*m)) {
             const HWND root = ::GetAncestor(m->hwnd, GA_ROOT);
             for (auto& [id, w] : s.loaded) {
                 if (w->hwnd() == root && w->settings().escCloses && ::IsWindowEnabled(root)) {
@@ -101,6 +110,42 @@ void EnsurePlatform()
 
 void CollectClosed() { S().closed.clear(); }
 
+// Tab and Shift+Tab step through the window's tab stops in reading order,
+// top to bottom and left to right by their place on the screen, not in the
+// stacking order that the system's dialog navigation follows. An edit box
+// tabbed into has its text selected, as in a dialog.
+bool MoveFocusByTab(HWND root, bool backwards)
+{
+    struct Stop {
+        RECT place;
+        HWND hwnd;
+    };
+    std::vector<Stop> stops;
+    ::EnumChildWindows(root, [](HWND h, LPARAM lp) -> BOOL {
+        if ((::GetWindowLongW(h, GWL_STYLE) & WS_TABSTOP) && ::IsWindowVisible(h) && ::IsWindowEnabled(h)) {
+            RECT r{};
+            ::GetWindowRect(h, &r);
+            reinterpret_cast<std::vector<Stop>*>(lp)->push_back({r, h});
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&stops));
+    if (stops.empty()) return false;
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        return a.place.top != b.place.top ? a.place.top < b.place.top : a.place.left < b.place.left;
+    });
+    const HWND focus = ::GetFocus();
+    const auto at = std::find_if(stops.begin(), stops.end(),
+                                 [&](const Stop& s) { return s.hwnd == focus || ::IsChild(s.hwnd, focus); });
+    const std::size_t n = stops.size();
+    std::size_t next = 0;
+    if (at == stops.end()) next = backwards ? n - 1 : 0;
+    else next = (static_cast<std::size_t>(at - stops.begin()) + (backwards ? n - 1 : 1)) % n;
+    const HWND target = stops[next].hwnd;
+    ::SetFocus(target);
+    if (::SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) ::SendMessageW(target, EM_SETSEL, 0, -1);
+    return true;
+}
+
 // One message, with the dialog-style keyboard navigation (Tab among the tab
 // stops) of the window it is meant for.
 void DispatchOne(MSG& msg)
@@ -109,7 +154,8 @@ void DispatchOne(MSG& msg)
     bool ours = false;
     for (auto& [id, w] : S().loaded)
         if (w->hwnd() == root) ours = true;
-    if (ours && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && ::IsDialogMessageW(root, &msg)) return;
+    if (ours && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && MoveFocusByTab(root, ::GetKeyState(VK_SHIFT) < 0))
+        return;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
 }
@@ -146,6 +192,17 @@ TopWindow& CreateLoaded(WindowId id, bool modal, std::u8string_view failureUtf8)
 HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
 void SetShownBalloon(HWND tip) { S().balloon = tip; }
+
+void HideShownBalloon()
+{
+    State& s = S();
+    if (!s.balloon) return;
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    if (::SendMessageW(s.balloon, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&ti)))
+        ::SendMessageW(s.balloon, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+    s.balloon = nullptr;
+}
 
 void NotifyWindowDestroyed(TopWindow* window)
 {

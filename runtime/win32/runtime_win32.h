@@ -121,6 +121,7 @@ private:
     std::int32_t shapeTransparent_ = 0xFFFFFF;
     std::vector<std::unique_ptr<Unit>> units_;
     std::vector<HWND> disabled_;
+    HWND focusWhenDeactivated_ = nullptr;
 };
 
 // The system controls that are units, found without asking the window.
@@ -146,6 +147,7 @@ HINSTANCE Instance();
 
 // The balloon that is on screen, if any: hidden by the next input.
 void SetShownBalloon(HWND tip);
+void HideShownBalloon();
 
 // The value of a property write or read as the type the property has; any
 // other type is a programming error and ends the program.

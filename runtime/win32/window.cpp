@@ -301,6 +301,24 @@ LRESULT TopWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
     case WM_TIMER:
         if (Unit* u = FindUnit(static_cast<UnitId>(wp))) u->Raise(Event::TimerTick);
         return 0;
+    case WM_ACTIVATE:
+        // As a dialog does: the unit that had the focus gets it back when
+        // the window is activated again, by Alt+Tab or a click anywhere.
+        if (LOWORD(wp) == WA_INACTIVE) {
+            const HWND focus = ::GetFocus();
+            if (focus && ::IsChild(hwnd_, focus)) focusWhenDeactivated_ = focus;
+            return 0;
+        }
+        if (!HIWORD(wp) && focusWhenDeactivated_ && ::IsChild(hwnd_, focusWhenDeactivated_)) {
+            ::SetFocus(focusWhenDeactivated_);
+            return 0;
+        }
+        return ::DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_ACTIVATEAPP:
+        // Another program's window is active now: the balloon would stay
+        // on top of it.
+        if (!wp) HideShownBalloon();
+        return ::DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_COMMAND:
         return 0;  // IDOK / IDCANCEL of the dialog navigation: keys have their own rules here
     case WM_CLOSE:

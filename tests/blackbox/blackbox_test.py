@@ -5,7 +5,7 @@ xdotool gives the keys, clicks and drags; a screenshot gives the pixels; the
 probe (a small Windows program under the same wineserver) reads what the boxes,
 sliders, focus and balloon hold. Every check polls for its state with a
 deadline. The display and Wine prefix are the session's (DISPLAY, WINEPREFIX);
-the small-screen group makes a display and a prefix of its own.
+the small-screen group makes a session of its own with the session script.
 
     blackbox_test.py --exe tintora.exe --probe probe.exe [--group NAME]
                      [--save-screenshot PNG]
@@ -24,6 +24,7 @@ import unittest
 from PIL import Image, ImageGrab, features
 
 ARGS = None
+SESSION_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "wine-session.sh")
 
 WINDOW_SIZE = (329, 273)
 # Where the centred window's top-left corner lies, by screen size.
@@ -557,46 +558,56 @@ class Sliders(RunningApp):
 
 
 class OwnScreen(unittest.TestCase):
-    """A group on a screen of its own: a second X server and a copy of the session's prefix, whose
-    display settings (LOG_PIXELS: the DPI in HKCU\\Control Panel\\Desktop) are the group's."""
+    """A group on a screen of its own (SCREEN), with a Wine session of its own (SESSION) made by the session
+    script; LOG_PIXELS, when set, is the DPI of its display (HKCU\\Control Panel\\Desktop LogPixels)."""
 
     SCREEN = "1280x1024"
+    SESSION = "own-screen"
     LOG_PIXELS = None
 
     @classmethod
     def setUpClass(cls):
         base = session_display()
-        cls.started = []
-        cls.tmp = tempfile.mkdtemp(prefix="tintora-own-", dir=os.path.dirname(base.env["WINEPREFIX"]))
+        # A prefix's wineserver fixes the screen size for all its programs, so
+        # this screen needs a prefix of its own. It is made (once, then kept
+        # beside the session's) by the session script with no wineserver
+        # running in it, not copied from the session's prefix, which the
+        # session's wineserver may be writing meanwhile; the script also starts
+        # its wineserver and Wine's services before the program and the probe
+        # start together.
+        session_dir = os.path.join(os.path.dirname(base.env["WINEPREFIX"]), cls.SESSION)
+        env = dict(base.env, WINE_SESSION_DIR=session_dir, WINE_SESSION_XVFB="1", WINE_SESSION_SCREEN=cls.SCREEN)
+        env.pop("WINEPREFIX")
+        cls.app = None
+        cls.backdrop = None
+        cls.session = subprocess.Popen(["sh", "-c", '. "$0" && echo "$DISPLAY" && read line; wine_session_end',
+                                        SESSION_SCRIPT], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                       text=True)
         try:
-            read_fd, write_fd = os.pipe()
-            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", cls.SCREEN + "x24",
-                                     "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-            cls.started.append(xvfb)
-            os.close(write_fd)
-            with os.fdopen(read_fd) as f:
-                number = f.readline().strip()
-            env = dict(base.env, DISPLAY=":" + number, WINEPREFIX=os.path.join(cls.tmp, "prefix"))
+            display = cls.session.stdout.readline().strip()
+            if not display:
+                raise AssertionError("the %s Wine session did not start" % cls.SESSION)
+            env.update(DISPLAY=display, WINEPREFIX=os.path.join(session_dir, "prefix"))
             cls.display = Display(env)
-            cls.started.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
-                                                stderr=subprocess.DEVNULL))
-            poll(lambda: "window id" in cls.display.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
-                 "openbox")
-            # A prefix's wineserver fixes the screen size for all its programs,
-            # so this screen needs a prefix of its own.
-            shutil.copytree(base.env["WINEPREFIX"], env["WINEPREFIX"], symlinks=True,
-                            ignore=shutil.ignore_patterns("wineserver"))
             if cls.LOG_PIXELS:
-                # Read when the prefix's wineserver starts: set, then start afresh.
-                cls.display.run("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                                "/t", "REG_DWORD", "/d", str(cls.LOG_PIXELS), "/f")
-                cls.display.run("wineserver", "-k", check=False)
-                cls.display.run("wineserver", "-w", check=False)
+                cls.set_log_pixels()
             cls.start_programs()
         except BaseException:
             cls.cleanup()
             raise
+
+    @classmethod
+    def set_log_pixels(cls):
+        # Read when the prefix's wineserver starts: set, then start it afresh,
+        # with Wine's services started by a program whose output nobody reads.
+        d = cls.display
+        d.run("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+              str(cls.LOG_PIXELS), "/f")
+        d.run("wineserver", "-k", check=False)
+        d.run("wineserver", "-w", check=False)
+        d.run("wineserver", "-p", check=False)
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=d.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
     @classmethod
     def start_programs(cls):
@@ -604,16 +615,16 @@ class OwnScreen(unittest.TestCase):
 
     @classmethod
     def cleanup(cls):
-        if getattr(cls, "app", None):
+        if cls.app:
             cls.app.stop()
-        if getattr(cls, "backdrop", None):
+        if cls.backdrop:
             cls.backdrop.stop()
-        if getattr(cls, "display", None) and os.path.isdir(cls.display.env["WINEPREFIX"]):
-            cls.display.run("wineserver", "-k", check=False)
-        for p in reversed(cls.started):
-            p.terminate()
-            p.wait()
-        shutil.rmtree(cls.tmp, ignore_errors=True)
+        cls.session.stdin.close()  # the session ends at the end of its input
+        try:
+            cls.session.wait(30)
+        except subprocess.TimeoutExpired:
+            cls.session.kill()
+            cls.session.wait()
 
     @classmethod
     def tearDownClass(cls):
@@ -624,6 +635,7 @@ class SmallScreen(OwnScreen):
     """On a 1024x768 screen of its own."""
 
     SCREEN = "1024x768"
+    SESSION = "small-screen"
 
     def test_1_window_centred(self):
         self.assertEqual(self.app.state()["rect"], [347, 247, 347 + 329, 247 + 273])
@@ -803,12 +815,16 @@ class Scaled144(ScaledDisplay):
     """At 144 DPI (150 %)."""
 
     LOG_PIXELS = 144
+    SESSION = "scaled-144"
 
 
 class Scaled120(ScaledDisplay):
     """At 120 DPI (125 %)."""
 
     LOG_PIXELS = 120
+    SESSION = "scaled-120"
+
+
 class Blocks:
     """The probe's screen-sized window with four colour blocks of 100 x 100 along the top edge."""
 
@@ -1216,9 +1232,72 @@ class About(ShellApp):
             shutil.rmtree(folder, ignore_errors=True)
 
 
-GROUPS = {"startup": StartUp, "typing": Typing, "sliders": Sliders, "small_screen": SmallScreen, "shell": Shell, "about": About,
+class OtherProgram:
+    """A small window of another program (an X client), for switching to and back."""
+
+    def __init__(self, display):
+        self.display = display
+        self.proc = subprocess.Popen(["xmessage", "-geometry", "+0+0", "-title", "other-program", "another program"],
+                                     env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.xid = poll(lambda: display.run("xdotool", "search", "--pid", str(self.proc.pid), "--name",
+                                            "^other-program$", check=False).split(), "the other program's window")[0]
+
+    def activate(self):
+        self.display.xdotool("windowactivate", "--sync", self.xid)
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+class MenusAndFocus(RunningApp):
+    """Esc in a box's context menu, Tab through the layout, and switching to another program and back."""
+
+    def test_1_tab_runs_top_to_bottom_and_shift_tab_back(self):
+        self.app.wait(lambda s: focus_id(s) == cid("标签_预览"), "focus on the preview")
+        order = ["编辑框_10", "编辑框_R", "多能条1", "编辑框_G", "多能条2", "编辑框_B", "多能条3", "编辑框_16R",
+                 "编辑框_16B"]
+        for key, names in (("Tab", order + order[:1]), ("shift+Tab", list(reversed(order)))):
+            for name in names:
+                self.app.key(key)
+                self.app.wait(lambda s: focus_id(s) == cid(name), "%s to reach %s" % (key, name))
+
+    def test_2_escape_in_the_context_menu_closes_only_the_menu(self):
+        app = self.app
+        app.click(*unit_centre("编辑框_G"))
+        app.wait(lambda s: focus_id(s) == cid("编辑框_G"), "focus in 编辑框_G")
+        app.display.xdotool("mousemove", "--window", app.xid, *unit_centre("编辑框_G"), "click", "3")
+        app.wait(lambda s: s["menus"] == 1, "the context menu")
+        app.key("Escape")
+        app.wait(lambda s: s["menus"] == 0, "the menu to close")
+        # Once the next key is handled the Esc before it has been too.
+        app.key("End")
+        s = app.wait(lambda s: focus_id(s) == cid("编辑框_G"), "focus back in 编辑框_G")
+        self.assertTrue(s["found"])
+        self.assertIsNone(app.proc.poll(), "Esc in the menu ended the program")
+        self.assertEqual(mismatches(s, forms_of(0x1EE1B0)), {})
+
+    def test_3_switching_away_and_back_keeps_the_focus_and_hides_the_balloon(self):
+        app = self.app
+        app.replace_text("编辑框_B", "999")
+        app.wait(lambda s: len(visible_tips(s)) == 1, "the balloon at 999")
+        other = OtherProgram(self.display)
+        try:
+            other.activate()
+            app.wait(lambda s: not s["active"] and not visible_tips(s), "the balloon to go with the activation")
+            app.display.xdotool("windowactivate", "--sync", app.xid)
+            app.wait(lambda s: s["active"], "the window active again")
+            app.wait(lambda s: focus_id(s) == cid("编辑框_B"), "the focus back in 编辑框_B")
+            # The keys go to the box again.
+            app.display.xdotool("key", "BackSpace", "BackSpace")
+            app.wait_forms(forms_of(0x09E1B0), "blue 9 after the switch")
+        finally:
+            other.stop()
+
+
+GROUPS = {"startup": StartUp, "typing": Typing, "sliders": Sliders, "small_screen": SmallScreen, "shell": Shell,
+          "about": About, "menus_and_focus": MenusAndFocus, "picking": Picking,
           "scaled_144": Scaled144, "scaled_120": Scaled120}
-GROUPS["picking"] = Picking
 
 
 def main():

@@ -12,8 +12,9 @@
 //                      them all in the swap colour
 // A snapshot holds the window's screen rect, the text of every EDIT keyed by
 // control id, the sliders' TBM_GETPOS, the focus of the app's GUI thread and
-// every tooltip window of the app's process; whether the window is minimised
-// and the size of its shape; and the About window, when it is open.
+// every tooltip window of the app's process and the number of its open menus;
+// whether the window is minimised and the size of its shape; and the About
+// window, when it is open.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -96,6 +97,7 @@ std::wstring TextOf(HWND h)
 struct Snapshot {
     std::vector<HWND> children;
     std::vector<HWND> tips;
+    int menus = 0;  // open menus (class #32768) of the app's process
     DWORD pid = 0;
 };
 
@@ -111,6 +113,7 @@ BOOL CALLBACK CollectTip(HWND h, LPARAM lp)
     DWORD pid = 0;
     ::GetWindowThreadProcessId(h, &pid);
     if (pid == s->pid && ClassOf(h) == TOOLTIPS_CLASSW) s->tips.push_back(h);
+    if (pid == s->pid && ClassOf(h) == L"#32768" && ::IsWindowVisible(h)) ++s->menus;
     return TRUE;
 }
 
@@ -202,7 +205,7 @@ std::string State()
         tips += std::string(tips.empty() ? "" : ",") + "{\"visible\":" + (::IsWindowVisible(h) ? "true" : "false") +
                 ",\"rect\":" + RectJson(r) + ",\"text\":" + Quoted(Utf8(TextOf(h))) + "}";
     }
-    out += ",\"tips\":[" + tips + "]";
+    out += ",\"tips\":[" + tips + "],\"menus\":" + std::to_string(s.menus);
 
     // The picking window: the program's other window of its class, captionless.
     HWND picker = nullptr;
