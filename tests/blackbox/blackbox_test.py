@@ -599,15 +599,17 @@ class OwnScreen(unittest.TestCase):
     @classmethod
     def set_log_pixels(cls):
         # Read when the prefix's wineserver starts: set, then start it afresh,
-        # with Wine's services started by a program whose output nobody reads.
-        d = cls.display
-        d.run("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
-              str(cls.LOG_PIXELS), "/f")
-        d.run("wineserver", "-k", check=False)
-        d.run("wineserver", "-w", check=False)
-        d.run("wineserver", "-p", check=False)
-        subprocess.run(["wine", "cmd", "/c", "exit"], env=d.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        # with Wine's services started by a program whose output nobody reads
+        # (a server or service keeps the output it was given open).
+        def quietly(*cmd):
+            subprocess.run(cmd, env=cls.display.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=False, timeout=60)
+        quietly("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                str(cls.LOG_PIXELS), "/f")
+        quietly("wineserver", "-k")
+        quietly("wineserver", "-w")
+        quietly("wineserver", "-p")
+        quietly("wine", "cmd", "/c", "exit")
 
     @classmethod
     def start_programs(cls):
