@@ -1,5 +1,6 @@
 // The program's entry: the start sequence. The table that binds the handler
 // names of the window templates to the functions is mainwindow's.
+#include "mainwindow/colour_dialog.h"
 #include "mainwindow/handlers.h"
 #include "mainwindow/main_window_units.h"
 #include "picker/picker.h"
@@ -21,6 +22,7 @@ int StartupRoutine()
 int ModuleEntry()
 {
     LoadWindowTemplates(MainWindowHandlers());
+    DeclareDllCommands(MainWindowDllCommands());
     RegisterExitCallback(ReleaseSnapshot);
     StartupRoutine();
     LoadStartWindow(MainWindow);

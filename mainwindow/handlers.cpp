@@ -2,6 +2,8 @@
 
 #include "mainwindow/about.h"
 #include "mainwindow/boxes.h"
+#include "mainwindow/colour_dialog.h"
+#include "mainwindow/history.h"
 #include "mainwindow/shell.h"
 #include "mainwindow/sliders.h"
 #include "mainwindow/startup.h"
@@ -28,6 +30,26 @@ const HandlerBinding kHandlers[] = {
     {"OnPickerCancel", OnPickerCancel},
     {"OnMainMouseMove", OnMainMouseMove},
     {"OnPickIconHover", OnPickIconHover},
+    {"StoreInNextHistorySlot", StoreInNextHistorySlot},
+    {"StoreInSwatch_预览1", StoreInSwatch_预览1},
+    {"StoreInSwatch_预览2", StoreInSwatch_预览2},
+    {"StoreInSwatch_预览3", StoreInSwatch_预览3},
+    {"StoreInSwatch_预览6", StoreInSwatch_预览6},
+    {"StoreInSwatch_预览5", StoreInSwatch_预览5},
+    {"StoreInSwatch_预览4", StoreInSwatch_预览4},
+    {"StoreInSwatch_预览9", StoreInSwatch_预览9},
+    {"StoreInSwatch_预览8", StoreInSwatch_预览8},
+    {"StoreInSwatch_预览7", StoreInSwatch_预览7},
+    {"RecallSwatch_预览1", RecallSwatch_预览1},
+    {"RecallSwatch_预览2", RecallSwatch_预览2},
+    {"RecallSwatch_预览3", RecallSwatch_预览3},
+    {"RecallSwatch_预览6", RecallSwatch_预览6},
+    {"RecallSwatch_预览5", RecallSwatch_预览5},
+    {"RecallSwatch_预览4", RecallSwatch_预览4},
+    {"RecallSwatch_预览9", RecallSwatch_预览9},
+    {"RecallSwatch_预览8", RecallSwatch_预览8},
+    {"RecallSwatch_预览7", RecallSwatch_预览7},
+    {"ChooseColourWithDialog", ChooseColourWithDialog},
     {"OnCloseClicked", OnCloseClicked},
     {"OnMinimiseClicked", OnMinimiseClicked},
     {"DragMainWindow", DragMainWindow},

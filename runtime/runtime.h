@@ -95,3 +95,33 @@ Bytes EmbeddedPicture(std::string_view fileName);
 // The fixed run-time error report: a message box captioned "错误" whose text
 // begins "运行时出错!", then exit code -1 without the exit routine.
 [[noreturn]] void ReportRuntimeError(const std::string& gbkMessage);
+
+// The first unit of the window, in template order, whose Tag read from its
+// leading decimal digits equals n (a tag without them reads as 0); none when
+// no unit's tag does.
+std::optional<UnitRef> FindUnitByTag(UnitRef window, std::int32_t n);
+
+// The system's handle of a loaded window, for a system function that the
+// program calls itself; the program only passes it on.
+using SystemHandle = void*;
+SystemHandle WindowHandle(UnitRef window);
+
+// Pseudo-random numbers. Without a seed the seed is the millisecond tick
+// count plus a running value, which grows by 100 plus the seed's low 8 bits
+// at every such call, so calls within one millisecond still differ.
+void SetRandomSeed(std::optional<std::int32_t> seed = std::nullopt);
+// min + r mod (max - min + 1), r the generator's next value, never negative.
+std::int32_t RandomNumber(std::int32_t min, std::int32_t max);
+// red + green * 256 + blue * 65536, each from its low 8 bits.
+std::int32_t RgbColour(std::int32_t red, std::int32_t green, std::int32_t blue);
+
+// System functions that the program declares and calls itself, by number
+// (the declaration's place in the list): bound by name at the first call and
+// kept for the run. A function that cannot be bound is a run-time error.
+struct DllCommandDeclaration {
+    std::string_view library;   // GBK
+    std::string_view function;
+};
+void DeclareDllCommands(std::span<const DllCommandDeclaration> commands);
+// Calls the command with one pointer-sized argument and gives its result.
+std::int32_t CallDllCommand(std::int32_t number, void* argument);

@@ -19,3 +19,8 @@ const WindowTemplate* FindWindowTemplate(WindowId id);
 // Tests: dispatch what is queued; destroy every loaded window.
 void PumpMessagesForTests();
 void ResetRunTimeForTests();
+
+// Tests: a function of their own called in place of a declared command;
+// nullptr binds the declared one again.
+using DllCommandDouble = std::int32_t (*)(void* argument);
+void BindDllCommandForTests(std::int32_t number, DllCommandDouble function);

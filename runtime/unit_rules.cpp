@@ -67,3 +67,10 @@ std::int32_t BarKeyTarget(const UnitTemplate& bar, std::int32_t position, BarKey
     p = std::clamp<std::int64_t>(p, bar.minimum, std::max(bar.minimum, bar.maximum));
     return static_cast<std::int32_t>(p);
 }
+
+std::int32_t TagNumber(std::string_view tag)
+{
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < tag.size() && tag[i] >= '0' && tag[i] <= '9'; ++i) v = v * 10 + (tag[i] - '0');
+    return static_cast<std::int32_t>(v);
+}

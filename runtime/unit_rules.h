@@ -35,3 +35,7 @@ std::vector<ShapeRun> ShapeRuns(std::span<const std::uint32_t> pixels, std::int3
 // The whole-line keys of a bar: new position for a key, or the old one.
 enum class BarKey { Left, Right, Up, Down, PageUp, PageDown, Home, End };
 std::int32_t BarKeyTarget(const UnitTemplate& bar, std::int32_t position, BarKey key);
+
+// A unit's Tag as a number: its leading decimal digits, wrapping in 32 bits;
+// a tag that does not begin with a digit reads as 0.
+std::int32_t TagNumber(std::string_view tag);

@@ -196,10 +196,9 @@ public:
         case WM_MOUSELEAVE:
             SetHot(false);
             break;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            // A second click soon after the first comes as a double click
-            // (the class asks for them); it is a press all the same.
+        // The class takes double clicks, so a quick second press comes as
+        // WM_LBUTTONDBLCLK: it is a press all the same.
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
             pressed_ = true;
             ::SetCapture(hwnd_);
             break;

@@ -990,6 +990,160 @@ class Picking(unittest.TestCase):
         self.wait_closed("the picker closed by Escape")
 
 
+# The history swatches by Tag (reading order), in the window's client area.
+def swatch_rect(n):
+    l, t = 255 + 21 * ((n - 1) % 3), 134 + 21 * ((n - 1) // 3)
+    return (l, t, l + 20, t + 20)
+
+
+SWATCH_COLOURS = {1: 0x0080FF, 2: 0x80FF00, 3: 0xFF8000, 4: 0xFF00FF, 5: 0x00FFFF, 6: 0x00FF80,
+                  7: 0xFF0080, 8: 0xFF8080, 9: 0x8000FF}
+COLOUR_BUTTON = (267, 233)
+
+
+def rgb_of(value):
+    return (value & 0xFF, (value >> 8) & 0xFF, value >> 16)
+
+
+class History(RunningApp):
+    """Preview clicks fill the swatches in turn and switch their frames; right click stores, left click recalls."""
+
+    def frame(self, image, n):
+        """The swatch's fill and frame: 'line' (one colour all round) or 'sunken' (dark above, light below)."""
+        l, t, r, b = swatch_rect(n)
+        fill = self.app.pixels(image, (l + 1, t + 1, r - 1, b - 1))
+        top = self.app.pixels(image, (l + 1, t, r - 1, t + 1))
+        bottom = self.app.pixels(image, (l + 1, b - 1, r - 1, b))
+        left = self.app.pixels(image, (l, t + 1, l + 1, b - 1))
+        right = self.app.pixels(image, (r - 1, t + 1, r, b - 1))
+        kind = None
+        if len(top) == 1 and top == bottom == left == right:
+            kind = "line"
+        elif len(top) == 1 and top == left and len(bottom) == 1 and bottom == right and top != bottom:
+            kind = "sunken"
+        return (fill.pop() if len(fill) == 1 else sorted(fill)[:4], kind)
+
+    def wait_swatches(self, expected, what):
+        """expected: {n: (value, kind)}."""
+        seen = {}
+
+        def check():
+            image = self.display.screenshot()
+            seen["got"] = {n: self.frame(image, n) for n in expected}
+            return all(seen["got"][n] == (rgb_of(v), k) for n, (v, k) in expected.items())
+        try:
+            poll(check, what)
+        except AssertionError as e:
+            raise AssertionError("%s; seen %s" % (e, seen.get("got"))) from None
+
+    def click_preview(self):
+        self.app.click(*unit_centre("标签_预览"))
+
+    def click_swatch(self, n, button=1):
+        l, t, r, b = swatch_rect(n)
+        self.app.display.xdotool("mousemove", "--window", self.app.xid, l + 10, t + 10, "click", button)
+
+    def test_1_left_click_on_the_first_swatch_before_any_store(self):
+        self.wait_swatches({n: (v, "sunken") for n, v in SWATCH_COLOURS.items()}, "the template's swatches")
+        self.click_swatch(1)
+        self.app.wait_forms({"编辑框_10": "33023", "编辑框_R": "255", "编辑框_G": "128", "编辑框_B": "0",
+                             "编辑框_16R": "#FF8000", "编辑框_16B": "#0080FF", "多能条1": 255, "多能条2": 128,
+                             "多能条3": 0}, "swatch 1 recalled")
+        l, t, r, b = unit_rect("标签_预览")
+        self.app.wait_pixels((l + 2, t + 2, r - 2, b - 2), (255, 128, 0), "the preview in swatch 1's colour")
+        self.wait_swatches({1: (0x0080FF, "sunken")}, "swatch 1 unchanged by the recall")
+
+    def test_2_preview_clicks_fill_in_turn_and_come_round(self):
+        # The current colour is swatch 1's, from the test before.
+        current = 0x0080FF
+        self.click_preview()
+        self.wait_swatches({1: (current, "line"), 2: (SWATCH_COLOURS[2], "sunken")}, "the first store")
+        self.click_swatch(5)  # recall yellow
+        self.app.wait_forms(forms_of(0x00FFFF), "swatch 5 recalled")
+        self.click_preview()
+        self.wait_swatches({2: (0x00FFFF, "line"), 3: (SWATCH_COLOURS[3], "sunken")}, "the second store")
+        # A right click stores into that swatch without a frame change or a turn.
+        self.click_swatch(9, button=3)
+        self.wait_swatches({9: (0x00FFFF, "sunken")}, "swatch 9 stored by a right click")
+        for _ in range(3, 11):
+            self.click_preview()
+        expected = {n: (0x00FFFF, "line") for n in range(2, 10)}
+        expected[1] = (0x00FFFF, "sunken")
+        self.wait_swatches(expected, "ten stores: the first swatch written twice")
+        self.app.wait_forms(forms_of(0x00FFFF), "the forms unchanged by the stores")
+
+
+class ColourDialog(RunningApp):
+    """The system colour dialog from 图形按钮_选色: opened full on the current colour, OK and Esc."""
+
+    def open_dialog(self, colour):
+        self.app.click(*COLOUR_BUTTON)
+        r, g, b = rgb_of(colour)
+        s = self.app.wait(lambda s: any(d["visible"] and d["red"]["text"] == str(r) for d in s["dialogs"]),
+                          "the colour dialog on %s" % (rgb_of(colour),))
+        d = [d for d in s["dialogs"] if d["visible"]][0]
+        self.assertEqual((d["red"]["text"], d["green"]["text"], d["blue"]["text"]), (str(r), str(g), str(b)))
+        self.assertTrue(d["owned"], "owned by the main window")
+        self.assertFalse(d["define_enabled"], "opened with the custom-colour part open")
+        self.assertFalse(s["enabled"], "the main window is disabled while the dialog is open")
+        return d
+
+    def tearDown(self):
+        # A failed case must not leave the dialog open for the next.
+        if [d for d in self.app.state()["dialogs"] if d["visible"]]:
+            self.app.display.xdotool("key", "Escape")
+            self.closed()
+
+    def closed(self):
+        return self.app.wait(lambda s: not [d for d in s["dialogs"] if d["visible"]] and s["enabled"] and s["active"],
+                             "the dialog to close and the main window to be active again")
+
+    def mark_a_box(self):
+        """A rejected text in the red box, which only a refresh rewrites: "-" and "-1" are both refused, so
+        the colour stays (and this balloon leaves the button free)."""
+        self.app.click(*unit_centre("编辑框_R"))
+        self.app.wait(lambda s: focus_id(s) == cid("编辑框_R"), "focus in 编辑框_R")
+        self.app.key("ctrl+a")
+        self.app.display.xdotool("type", "--delay", "15", "--", "-1")
+        self.app.wait(lambda s: s["edits"][cid("编辑框_R")] == "-1" and visible_tips(s), "-1 and its balloon")
+
+    def set_field(self, d, name, value):
+        l, t, r, b = d[name]["rect"]
+        self.app.display.xdotool("mousemove", (l + r) // 2, (t + b) // 2, "click", "1")
+        self.app.display.xdotool("key", "ctrl+a", "BackSpace")
+        self.app.display.xdotool("type", "--delay", "15", value)
+
+    def test_1_enter_rewrites_the_forms_with_the_same_colour(self):
+        self.mark_a_box()
+        self.open_dialog(0x1EE1B0)
+        self.assertEqual(visible_tips(self.app.state()), [])
+        self.app.display.xdotool("key", "Return")
+        self.closed()
+        self.app.wait_forms(forms_of(0x1EE1B0), "every form rewritten")
+
+    def test_2_escape_leaves_everything(self):
+        self.mark_a_box()
+        self.open_dialog(0x1EE1B0)
+        self.app.display.xdotool("key", "Escape")
+        s = self.closed()
+        self.assertEqual(self.app.state()["found"], True, "Esc closes the dialog only")
+        self.assertEqual(mismatches(s, {**forms_of(0x1EE1B0), "编辑框_R": "-1"}), {})
+
+    def test_3_a_colour_typed_in_the_dialog_reaches_every_form(self):
+        for colour, fields in [(0x0000FF, ("255", "0", "0")), (0x000000, ("0", "0", "0"))]:
+            with self.subTest(colour="#%06X" % colour):
+                d = self.open_dialog(0x1EE1B0 if colour == 0x0000FF else 0x0000FF)
+                for name, value in zip(("red", "green", "blue"), fields):
+                    self.set_field(d, name, value)
+                self.app.wait(lambda s: [(x["red"]["text"], x["green"]["text"], x["blue"]["text"])
+                                         for x in s["dialogs"] if x["visible"]] == [fields], "the typed colour")
+                self.app.display.xdotool("key", "Return")
+                self.closed()
+                self.app.wait_forms(forms_of(colour), "the chosen colour in every form")
+                l, t, r, b = unit_rect("标签_预览")
+                self.app.wait_pixels((l + 2, t + 2, r - 2, b - 2), rgb_of(colour), "the preview")
+
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 HELP_PICTURE = os.path.join(HERE, "..", "..", "assets", "pictures", "help.gif")
 HELP_AT = (4, 29)
@@ -1300,6 +1454,7 @@ class MenusAndFocus(RunningApp):
 GROUPS = {"startup": StartUp, "typing": Typing, "sliders": Sliders, "small_screen": SmallScreen, "shell": Shell,
           "about": About, "menus_and_focus": MenusAndFocus, "picking": Picking,
           "scaled_144": Scaled144, "scaled_120": Scaled120}
+GROUPS.update({"history": History, "colour_dialog": ColourDialog})
 
 
 def main():

@@ -13,8 +13,10 @@
 // A snapshot holds the window's screen rect, the text of every EDIT keyed by
 // control id, the sliders' TBM_GETPOS, the focus of the app's GUI thread and
 // every tooltip window of the app's process and the number of its open menus;
-// whether the window is minimised and the size of its shape; and the About
-// window, when it is open.
+// whether the window is minimised and the size of its shape; the About
+// window, when it is open; and every system dialog (#32770) of the app's
+// process with its Red, Green and Blue boxes (706..708) and whether its
+// custom-colour button (719) is enabled.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -97,6 +99,7 @@ std::wstring TextOf(HWND h)
 struct Snapshot {
     std::vector<HWND> children;
     std::vector<HWND> tips;
+    std::vector<HWND> dialogs;
     int menus = 0;  // open menus (class #32768) of the app's process
     DWORD pid = 0;
 };
@@ -113,8 +116,29 @@ BOOL CALLBACK CollectTip(HWND h, LPARAM lp)
     DWORD pid = 0;
     ::GetWindowThreadProcessId(h, &pid);
     if (pid == s->pid && ClassOf(h) == TOOLTIPS_CLASSW) s->tips.push_back(h);
+    if (pid == s->pid && ClassOf(h) == L"#32770") s->dialogs.push_back(h);
     if (pid == s->pid && ClassOf(h) == L"#32768" && ::IsWindowVisible(h)) ++s->menus;
     return TRUE;
+}
+
+std::string DialogJson(HWND h, HWND main)
+{
+    RECT r{};
+    ::GetWindowRect(h, &r);
+    std::string out = "{\"visible\":" + std::string(::IsWindowVisible(h) ? "true" : "false") +
+                      ",\"owned\":" + (::GetWindow(h, GW_OWNER) == main ? "true" : "false") +
+                      ",\"rect\":" + RectJson(r);
+    const HWND define = ::GetDlgItem(h, 719);
+    out += ",\"define_enabled\":" + std::string(define && ::IsWindowEnabled(define) ? "true" : "false");
+    const char* names[] = {"red", "green", "blue"};
+    for (int i = 0; i < 3; ++i) {
+        const HWND e = ::GetDlgItem(h, 706 + i);
+        RECT er{};
+        if (e) ::GetWindowRect(e, &er);
+        out += std::string(",\"") + names[i] + "\":{\"text\":" + Quoted(Utf8(e ? TextOf(e) : L"")) +
+               ",\"rect\":" + RectJson(er) + "}";
+    }
+    return out + "}";
 }
 
 std::string Describe(HWND h)
@@ -205,7 +229,9 @@ std::string State()
         tips += std::string(tips.empty() ? "" : ",") + "{\"visible\":" + (::IsWindowVisible(h) ? "true" : "false") +
                 ",\"rect\":" + RectJson(r) + ",\"text\":" + Quoted(Utf8(TextOf(h))) + "}";
     }
-    out += ",\"tips\":[" + tips + "],\"menus\":" + std::to_string(s.menus);
+    std::string dialogs;
+    for (const HWND h : s.dialogs) dialogs += (dialogs.empty() ? "" : ",") + DialogJson(h, main);
+    out += ",\"tips\":[" + tips + "],\"menus\":" + std::to_string(s.menus) + ",\"dialogs\":[" + dialogs + "]";
 
     // The picking window: the program's other window of its class, captionless.
     HWND picker = nullptr;

@@ -1,8 +1,14 @@
 // The run time's window-free decisions: edit-box input, integer rewrite,
-// bar clamping and keys, the shape of a window from its picture.
+// bar clamping and keys, the shape of a window from its picture, the seeds
+// and draws of the random numbers.
+#include "runtime/random_source.h"
+#include "runtime/runtime.h"
 #include "runtime/unit_rules.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
 
 TEST(EditInput, IntegerModesTakeDigitsMinusAndControlCharacters)
 {
@@ -74,4 +80,41 @@ TEST(Shape, KeepsEveryPixelUnlikeTheTransparentColour)
     EXPECT_EQ(ShapeRuns(blueRed, 2, 1, 0xFF0000), (std::vector<ShapeRun>{{0, 1, 2}}));
     // Too few pixels for the size: nothing, rather than reading past the end.
     EXPECT_TRUE(ShapeRuns(blueRed, 2, 2, 0xFFFFFF).empty());
+}
+
+TEST(RandomSeed, FromTheClockGrowsByAtLeast100EvenWhenTheClockStandsStill)
+{
+    RandomSource r;
+    // 1000; then the running value is 100 + (1000 & 0xFF) = 332, and so on.
+    const std::uint32_t expected[] = {1000, 1332, 1484, 1788};
+    for (const std::uint32_t seed : expected) EXPECT_EQ(r.SeedFromClock(1000), seed);
+
+    RandomSource still;
+    std::set<std::uint32_t> seeds;
+    for (int i = 0; i < 16; ++i) seeds.insert(still.SeedFromClock(0xFFFFFF00u));  // wraps past 2^32
+    EXPECT_EQ(seeds.size(), 16u);
+}
+
+TEST(RandomNumber, LiesInItsRangeAndRepeatsForTheSameSeed)
+{
+    RandomSource a, b;
+    a.Seed(77);
+    b.Seed(77);
+    std::set<std::int32_t> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const std::int32_t v = a.Next(0, 255);
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 255);
+        EXPECT_EQ(b.Next(0, 255), v);
+        seen.insert(v);
+    }
+    EXPECT_GT(seen.size(), 250u);
+    for (int i = 0; i < 100; ++i) {
+        a.Next(INT32_MIN, INT32_MAX);  // the whole 32-bit range: UBSan sees any overflow in the span
+        EXPECT_EQ(a.Next(5, 5), 5);
+        const std::int32_t v = a.Next(-3, 3);
+        EXPECT_TRUE(v >= -3 && v <= 3) << v;
+    }
+    EXPECT_EQ(a.Next(10, 9), 10) << "an empty range gives its minimum";
+    EXPECT_EQ(RgbColour(0x1FF, -1, 0x100), 0xFFFF);
 }

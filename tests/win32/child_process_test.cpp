@@ -120,6 +120,19 @@ const ChildCase kChildCases[] = {
          WriteUnitProperty(TestBar, Property::Position, std::string("5"));
      },
      u8"属性类型不符"},
+    {"DllFunctionNotFound",
+     [] {
+         const DllCommandDeclaration declared[] = {{"comdlg32.dll", "NoSuchFunctionAnywhere"}};
+         DeclareDllCommands(declared);
+         CallDllCommand(0, nullptr);
+     },
+     u8"找不到DLL命令"},
+    {"DllCommandNotDeclared",
+     [] {
+         DeclareDllCommands({});
+         CallDllCommand(0, nullptr);
+     },
+     u8"未声明的DLL命令"},
 };
 
 void PrintTo(const ChildCase& c, std::ostream* os) { *os << c.name; }

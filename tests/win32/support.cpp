@@ -168,7 +168,7 @@ BalloonState Balloon(UnitRef balloonUnit)
 
 namespace {
 
-constexpr std::size_t kSlots = 32;
+constexpr std::size_t kSlots = 64;
 
 struct Slot {
     std::string name;
