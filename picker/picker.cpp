@@ -72,7 +72,11 @@ void OnPickerCreated()
     WriteUnitProperty(PickerWindowItem, Property::Top, 0);
     WriteUnitProperty(PickerWindowItem, Property::Width, ScreenWidth());
     WriteUnitProperty(PickerWindowItem, Property::Height, ScreenHeight());
-    WriteUnitProperty(画板1, Property::BackPicture, ScreenSnapshot);
+    // The snapshot is lent to the write, which takes the panel's own copy
+    // from it: a full-screen block is not copied a second time on the way.
+    PropertyValue snapshot = std::move(ScreenSnapshot);
+    WriteUnitProperty(画板1, Property::BackPicture, snapshot);
+    ScreenSnapshot = std::get<Bytes>(std::move(snapshot));
     WriteUnitProperty(画板1, Property::Left, 0);
     WriteUnitProperty(画板1, Property::Top, 0);
     WriteUnitProperty(画板1, Property::Width, ScreenWidth());

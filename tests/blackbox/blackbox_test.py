@@ -827,7 +827,7 @@ class Scaled120(ScaledDisplay):
     SESSION = "scaled-120"
 
 
-class Blocks:
+class Blocks(Backdrop):
     """The probe's screen-sized window with four colour blocks of 100 x 100 along the top edge."""
 
     COLOURS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (18, 52, 86)]
@@ -855,14 +855,6 @@ class Blocks:
         if self.proc.stdout.readline().strip() != "swapped":
             raise AssertionError("the blocks did not swap")
         self.swapped = True
-
-    def stop(self):
-        self.proc.stdin.close()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
 
 
 PICK_BUTTON = (293, 221, 318, 246)

@@ -241,3 +241,23 @@ TEST_F(Picking, TheButtonStartsAPickOnAClickAndOnAQuickSecondClick)
         EXPECT_FALSE(ScreenSnapshot.empty()) << "a pick ran";
     }
 }
+
+TEST_F(Picking, WithTheMainWindowPartlyOffTheScreenTheColourPanelIsClippedAndPickingWorks)
+{
+    WriteUnitProperty(MainWindowItem, Property::Left, -280);
+    PumpMessagesForTests();
+    Pick(StartPickFromButton, {
+        [] {
+            // Where the window stands now (a window manager may have had its say on the top).
+            const std::int32_t left = ReadInteger(MainWindowItem, Property::Left);
+            const std::int32_t top = ReadInteger(MainWindowItem, Property::Top);
+            EXPECT_LT(left + 255, 0) << "画板2 lies partly off the screen";
+            RECT r{};
+            ::GetWindowRect(Hwnd(画板2), &r);
+            EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}),
+                      (std::array<LONG, 4>{left + 255, top + 51, left + 255 + 62, top + 51 + 60}));
+            ::PostMessageW(Hwnd(画板1), WM_LBUTTONUP, 0, At(40, 5));
+        },
+    });
+    EXPECT_EQ(ReadInteger(标签_预览, Property::BackColour), SnapshotPixel({40, 5}));
+}
