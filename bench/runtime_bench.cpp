@@ -19,6 +19,13 @@
 // Created handler (OnMainCreated: shape, themed look, focus, first refresh)
 // into the window and its units, the handler, and the show with its paints.
 // run.sh starts it many times.
+//
+// With "decode embedded" or "decode system" it decodes every picture the
+// program embeds (each file once a run) with one of the two decoders the run
+// time has: the embedded one (GIF, BMP; the icon through WIC) or WIC alone
+// (one factory, each decoder created directly). decode.*.first is the first
+// run of a fresh process, which pays for loading what the decoder needs, as a
+// start-up does; decode.* the runs after it.
 #include "bench/timing.h"
 #include "colour/colour.h"
 #include "mainwindow/handlers.h"
@@ -27,6 +34,8 @@
 #include "mainwindow/startup.h"
 #include "runtime/runtime_internal.h"
 #include "runtime/win32/runtime_win32.h"
+
+#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -157,21 +166,65 @@ int TimeStartup()
     return g_failures == 0 ? 0 : 1;
 }
 
+std::vector<Bytes> EmbeddedPictures()
+{
+    std::vector<std::wstring> names;
+    ::EnumResourceNamesW(nullptr, RT_RCDATA, [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR lp) -> BOOL {
+        if (IS_INTRESOURCE(name)) return TRUE;
+        const std::wstring n = name;
+        const bool picture = n.rfind(L"TEMPLATE_", 0) != 0 && n.size() > 4 && n.compare(n.size() - 4, 4, L"_CUR") != 0;
+        if (picture) reinterpret_cast<std::vector<std::wstring>*>(lp)->push_back(n);
+        return TRUE;
+    }, reinterpret_cast<LONG_PTR>(&names));
+    std::vector<Bytes> pictures;
+    for (const auto& n : names) pictures.push_back(ResourceBytes(n));
+    return pictures;
+}
+
+int BenchDecode(const std::string& way, int runs)
+{
+    const std::vector<Bytes> pictures = EmbeddedPictures();
+    const bool system = way == "system";
+    if (!system && way != "embedded") return 2;
+    auto decodeAll = [&](int) {
+        for (const Bytes& p : pictures) {
+            DecodedPixels px;
+            const bool ok = system ? DecodePictureWithSystem(p, px) : DecodePicture(p, px);
+            Check(ok && px.width > 0, "decode: a picture did not decode");
+        }
+    };
+    auto nothing = [](int) {};
+    const std::string name = "decode." + way;
+    bench::Measure((name + ".first").c_str(), 0, 1, decodeAll, nothing);
+    bench::Measure(name.c_str(), runs / 10 + 1, runs, decodeAll, nothing);
+    char text[64];
+    std::snprintf(text, sizeof text, "decode: %zu pictures a run", pictures.size());
+    if (!bench::Counting() && way == "embedded") bench::Note(text);
+    return g_failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 // Arguments: the number of timed runs (default 2000), "startup" for the
-// start-up split, "count" to mark the runs for request counting.
+// start-up split, "decode embedded|system" for the decoders, "count" to mark
+// the runs for request counting.
 int main(int argc, char** argv)
 {
     int runs = 2000;
     bool startup = false;
+    std::string decode;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "startup") startup = true;
+        else if (arg == "decode" && i + 1 < argc) decode = argv[++i];
         else if (arg == "count") bench::Counting() = true;
         else runs = std::atoi(argv[i]);
     }
     if (startup) return TimeStartup();
+    if (!decode.empty()) {
+        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // as the run time's set-up does
+        return BenchDecode(decode, runs);
+    }
     const int warmup = runs / 10 + 1;
     LoadWindowTemplates(MainWindowHandlers());
     LoadStartWindow(MainWindow);

@@ -13,6 +13,11 @@
 //                        --name NAME --exe PATH
 //       Starts PATH itself (CreateProcess) W + N times and prints one result
 //       line for the N timed runs, in milliseconds.
+//   startup_probe tree   --class C [--text-id ID --text T]
+//       Waits until the window answers, then prints its window tree: one line
+//       per window, depth first in stacking order (top first), with class,
+//       control id, styles and rectangle in the parent's client coordinates,
+//       and leaves the window open (to compare two builds' trees).
 #include "bench/timing.h"
 
 #include <cstdio>
@@ -145,6 +150,29 @@ int Launch(const Target& t, int warmup, int runs, const std::string& name, const
     return 0;
 }
 
+void PrintTree(HWND h, int depth)
+{
+    wchar_t cls[64]{};
+    ::GetClassNameW(h, cls, 64);
+    RECT r{};
+    ::GetWindowRect(h, &r);
+    const HWND parent = ::GetAncestor(h, GA_PARENT);
+    if (depth > 0) ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    std::printf("%*s%ls id=%04x style=%08lx ex=%08lx rect=%ld,%ld,%ld,%ld\n", depth * 2, "", cls,
+                static_cast<unsigned>(::GetDlgCtrlID(h)) & 0xFFFFu, static_cast<unsigned long>(::GetWindowLongW(h, GWL_STYLE)),
+                static_cast<unsigned long>(::GetWindowLongW(h, GWL_EXSTYLE)), static_cast<long>(r.left),
+                static_cast<long>(r.top), static_cast<long>(r.right), static_cast<long>(r.bottom));
+    for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) PrintTree(c, depth + 1);
+}
+
+int Tree(const Target& t)
+{
+    const HWND h = WaitUntilAnswering(t, 30000);
+    if (!h) return 2;
+    PrintTree(h, 0);
+    return 0;
+}
+
 std::string Narrow(const std::wstring& w)
 {
     std::string s;
@@ -154,7 +182,7 @@ std::string Narrow(const std::wstring& w)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: startup_probe watch|launch --class C [--text-id ID --text T] --runs N "
+    std::fprintf(stderr, "usage: startup_probe watch|launch|tree --class C [--text-id ID --text T] --runs N "
                          "[--warmup W --name NAME --exe PATH]\n");
     return 1;
 }
@@ -182,6 +210,7 @@ int wmain(int argc, wchar_t** argv)
     }
     if (t.windowClass.empty() || runs <= 0) return Usage();
     if (mode == L"watch") return Watch(t, runs);
+    if (mode == L"tree") return Tree(t);
     if (mode == L"launch" && !exe.empty()) return Launch(t, warmup, runs, Narrow(name), exe);
     return Usage();
 }

@@ -2,7 +2,7 @@
 # Installs what building, running and testing Tintora need on Debian.
 set -eu
 PKGS="cmake make g++ g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \
-googletest nlohmann-json3-dev libbenchmark-dev clang-14 libclang-rt-14-dev \
+googletest nlohmann-json3-dev libstb-dev libbenchmark-dev clang-14 libclang-rt-14-dev \
 wine wine64 xvfb xauth xdotool xclip openbox x11-utils imagemagick fonts-wqy-microhei python3 python3-pil"
 missing=""
 for p in $PKGS; do

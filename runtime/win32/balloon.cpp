@@ -14,21 +14,12 @@ public:
     using Unit::Unit;
     bool HasWindow() const override { return false; }
 
-    void Create(HWND parent) override
-    {
-        owner_ = parent;
-        tip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                 WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, Instance(), nullptr);
-        if (!tip_) return;
-        TTTOOLINFOW ti = Tool();
-        ti.lpszText = const_cast<wchar_t*>(L"");
-        ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-        ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
-    }
+    // The tooltip window is made at the first show: most runs never show one.
+    void Create(HWND parent) override { owner_ = parent; }
 
     bool Show(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t icon)
     {
+        if (!tip_) MakeTip();
         if (!tip_) return false;
         TTTOOLINFOW ti = Tool();
         ::SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));  // a new show replaces
@@ -47,6 +38,18 @@ public:
     HWND tip() const { return tip_; }
 
 private:
+    void MakeTip()
+    {
+        tip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                 WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, owner_, nullptr, Instance(), nullptr);
+        if (!tip_) return;
+        TTTOOLINFOW ti = Tool();
+        ti.lpszText = const_cast<wchar_t*>(L"");
+        ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
+    }
+
     TTTOOLINFOW Tool() const
     {
         TTTOOLINFOW ti{};

@@ -6,27 +6,116 @@
 #include <wincodec.h>
 
 #include <cstring>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
-bool DecodePicture(const Bytes& data, DecodedPixels& out)
+// The embedded decoder, for the formats the artwork and the screen snapshots
+// use. Its header is included as a system header (GCC then keeps its own
+// warnings quiet); MSVC is told here.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_GIF
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS 16384
+#if defined(_MSC_VER)
+#pragma warning(push, 0)
+#endif
+#include <stb/stb_image.h>
+#if defined(_MSC_VER)
+#pragma warning(pop)
+#endif
+
+namespace {
+
+constexpr std::size_t kMaxPictureBytes = 64u * 1024 * 1024;
+constexpr int kMaxSide = 16384;
+
+bool StartsWith(const Bytes& data, const char* magic)
+{
+    const std::size_t n = std::strlen(magic);
+    return data.size() >= n && std::memcmp(data.data(), magic, n) == 0;
+}
+
+bool IsGif(const Bytes& data) { return StartsWith(data, "GIF87a") || StartsWith(data, "GIF89a"); }
+bool IsBmp(const Bytes& data) { return StartsWith(data, "BM"); }
+bool IsIco(const Bytes& data) { return data.size() >= 4 && std::memcmp(data.data(), "\0\0\1\0", 4) == 0; }
+
+bool DecodeEmbedded(const Bytes& data, DecodedPixels& out)
+{
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data.data()), static_cast<int>(data.size()),
+                                          &w, &h, &channels, 4);
+    if (!rgba) return false;
+    if (w <= 0 || h <= 0) {
+        stbi_image_free(rgba);
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.argb.resize(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < out.argb.size(); ++i) {
+        const stbi_uc* p = rgba + 4 * i;
+        out.argb[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    stbi_image_free(rgba);
+    return true;
+}
+
+// One imaging factory for the run, never released: COM may be gone by the
+// time static objects are destroyed.
+IWICImagingFactory* ImagingFactory()
+{
+    static IWICImagingFactory* factory = [] {
+        IWICImagingFactory* f = nullptr;
+        if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                      reinterpret_cast<void**>(&f))))
+            return static_cast<IWICImagingFactory*>(nullptr);
+        return f;
+    }();
+    return factory;
+}
+
+}  // namespace
+
+bool DecodePictureWithSystem(const Bytes& data, DecodedPixels& out)
 {
     out = {};
-    if (data.empty() || data.size() > 64u * 1024 * 1024) return false;
-    ComPtr<IWICImagingFactory> factory;
-    if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                  reinterpret_cast<void**>(factory.put()))))
-        return false;
+    if (data.empty() || data.size() > kMaxPictureBytes) return false;
+    IWICImagingFactory* factory = ImagingFactory();
+    if (!factory) return false;
     ComPtr<IStream> stream;
     *stream.put() = ::SHCreateMemStream(reinterpret_cast<const BYTE*>(data.data()), static_cast<UINT>(data.size()));
     if (!stream) return false;
+    // Asking the factory to find the decoder reads the registry for every
+    // decoder it knows (dozens of server round trips under Wine): the formats
+    // known by their first bytes get theirs directly.
     ComPtr<IWICBitmapDecoder> decoder;
-    if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put())))
+    const CLSID* direct = IsGif(data)   ? &CLSID_WICGifDecoder
+                          : IsBmp(data) ? &CLSID_WICBmpDecoder
+                          : IsIco(data) ? &CLSID_WICIcoDecoder
+                                        : nullptr;
+    if (direct) {
+        if (FAILED(::CoCreateInstance(*direct, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                      reinterpret_cast<void**>(decoder.put()))) ||
+            FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand)))
+            return false;
+    } else if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                       decoder.put()))) {
         return false;
+    }
     ComPtr<IWICBitmapFrameDecode> frame;
     if (FAILED(decoder->GetFrame(0, frame.put()))) return false;
-    ComPtr<IWICBitmapSource> converted;
-    if (FAILED(::WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.get(), converted.put()))) return false;
+    ComPtr<IWICFormatConverter> converted;
+    if (FAILED(factory->CreateFormatConverter(converted.put())) ||
+        FAILED(converted->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
+        return false;
     UINT w = 0, h = 0;
-    if (FAILED(converted->GetSize(&w, &h)) || w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    if (FAILED(converted->GetSize(&w, &h)) || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
     if (FAILED(converted->CopyPixels(nullptr, w * 4, static_cast<UINT>(px.size() * 4),
                                      reinterpret_cast<BYTE*>(px.data()))))
@@ -37,20 +126,27 @@ bool DecodePicture(const Bytes& data, DecodedPixels& out)
     return true;
 }
 
+bool DecodePicture(const Bytes& data, DecodedPixels& out)
+{
+    out = {};
+    if (data.empty() || data.size() > kMaxPictureBytes) return false;
+    if (IsGif(data) || IsBmp(data)) return DecodeEmbedded(data, out);
+    return DecodePictureWithSystem(data, out);
+}
+
 namespace {
 
-// A 32-bit top-down DIB section, premultiplied as AlphaBlend wants it.
+std::shared_ptr<const Bytes> NoBytes()
+{
+    static const auto none = std::make_shared<const Bytes>();
+    return none;
+}
+
+// A 32-bit DIB section of the pixels, premultiplied as AlphaBlend wants them.
 UniqueBitmap PremultipliedBitmap(const std::vector<std::uint32_t>& argb, std::int32_t width, std::int32_t height)
 {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    UniqueBitmap bitmap(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueBitmap bitmap(CreateDib32(width, height, &bits));
     if (!bitmap || !bits || argb.size() < static_cast<std::size_t>(width) * height) return UniqueBitmap();
     auto* dst = static_cast<std::uint32_t*>(bits);
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
@@ -62,46 +158,75 @@ UniqueBitmap PremultipliedBitmap(const std::vector<std::uint32_t>& argb, std::in
     return bitmap;
 }
 
+std::shared_ptr<const Picture::Decode> DecodeOnce(std::shared_ptr<const Bytes> source)
+{
+    // Keyed by the bytes' hash; an entry lives as long as a picture uses it.
+    static std::unordered_multimap<std::size_t, std::weak_ptr<const Picture::Decode>> cache;
+    const std::size_t key = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(source->data()), source->size()));
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.expired()) it = cache.erase(it);
+        else ++it;
+    }
+    const auto [from, to] = cache.equal_range(key);
+    for (auto it = from; it != to; ++it)
+        if (auto hit = it->second.lock(); hit && *hit->source == *source) return hit;
+
+    auto d = std::make_shared<Picture::Decode>();
+    d->source = std::move(source);
+    if (DecodePicture(*d->source, d->pixels))
+        d->bitmap = PremultipliedBitmap(d->pixels.argb, d->pixels.width, d->pixels.height);
+    cache.emplace(key, d);
+    return d;
+}
+
 }  // namespace
 
-Picture::Picture(Bytes data) : bytes_(std::move(data))
+Picture::Picture(Bytes data) : bytes_(std::make_shared<const Bytes>(std::move(data))) {}
+
+const Bytes& Picture::bytes() const { return bytes_ ? *bytes_ : *NoBytes(); }
+
+const Picture::Decode& Picture::Decoded() const
 {
-    if (!DecodePicture(bytes_, pixels_)) return;
-    bitmap_ = PremultipliedBitmap(pixels_.argb, pixels_.width, pixels_.height);
+    if (!decoded_) decoded_ = DecodeOnce(bytes_ ? bytes_ : NoBytes());
+    return *decoded_;
 }
 
 void Picture::Draw(HDC dc, int x, int y) const
 {
-    if (!bitmap_) return;
-    const RECT r{x, y, x + pixels_.width, y + pixels_.height};
+    if (empty()) return;
+    const RECT r{x, y, x + width(), y + height()};
     DrawScaled(dc, r);
 }
 
 void Picture::DrawScaled(HDC dc, const RECT& dst) const
 {
-    if (!bitmap_) return;
-    MemoryDC src(dc, bitmap_.get());
+    if (empty()) return;
+    const Decode& d = Decoded();
+    MemoryDC src(dc, d.bitmap.get());
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     ::SetStretchBltMode(dc, HALFTONE);
     ::AlphaBlend(dc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, src.get(), 0, 0,
-                 pixels_.width, pixels_.height, bf);
+                 d.pixels.width, d.pixels.height, bf);
 }
 
-std::int32_t Picture::WidthAt(std::int32_t dpi) const { return ScaleForDpi(pixels_.width, dpi); }
-std::int32_t Picture::HeightAt(std::int32_t dpi) const { return ScaleForDpi(pixels_.height, dpi); }
+std::int32_t Picture::WidthAt(std::int32_t dpi) const { return ScaleForDpi(width(), dpi); }
+std::int32_t Picture::HeightAt(std::int32_t dpi) const { return ScaleForDpi(height(), dpi); }
 
 void Picture::DrawAt(HDC dc, int x, int y, std::int32_t dpi) const
 {
-    if (!bitmap_) return;
+    if (empty()) return;
     if (dpi == kDesignDpi || dpi <= 0) return Draw(dc, x, y);
     const std::int32_t w = WidthAt(dpi), h = HeightAt(dpi);
     if (w <= 0 || h <= 0) return;
     if (scaledDpi_ != dpi || !scaled_) {
-        scaled_ = PremultipliedBitmap(ScalePixelsSmooth(pixels_.argb, pixels_.width, pixels_.height, w, h), w, h);
+        const DecodedPixels& p = pixels();
+        scaled_ = std::make_shared<const UniqueBitmap>(
+            PremultipliedBitmap(ScalePixelsSmooth(p.argb, p.width, p.height, w, h), w, h));
         scaledDpi_ = dpi;
     }
-    if (!scaled_) return;
-    MemoryDC src(dc, scaled_.get());
+    if (!*scaled_) return;
+    MemoryDC src(dc, scaled_->get());
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     ::AlphaBlend(dc, x, y, w, h, src.get(), 0, 0, w, h, bf);
 }

@@ -511,7 +511,12 @@ bool SetWindowShape(UnitRef window, const Bytes& picture, std::optional<std::int
 void SetThemedStyle(std::int32_t style)
 {
     const bool on = style >= 1 && style <= 3;
-    ::SetThemeAppProperties(on ? (STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS) : 0);
+    constexpr DWORD kDrawing = STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS;
+    const DWORD before = ::GetThemeAppProperties();
+    ::SetThemeAppProperties(on ? kDrawing : 0);
+    // Telling every window costs a message and a repaint each: only when
+    // what controls draw with has changed.
+    if ((before & kDrawing) == (on ? kDrawing : 0)) return;
     for (auto& [id, w] : S().loaded) {
         if (!w->alive()) continue;
         ::EnumChildWindows(w->hwnd(), [](HWND h, LPARAM) -> BOOL {

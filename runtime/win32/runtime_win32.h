@@ -77,7 +77,6 @@ protected:
     UnitTemplate t_;
     HWND hwnd_ = nullptr;
     UniqueFont font_;
-    UniqueCursor cursor_;
 };
 
 class TopWindow {

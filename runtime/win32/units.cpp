@@ -71,7 +71,7 @@ void PaintBuffered(Unit& u, HWND h, HDC dc)
     RECT rc{};
     ::GetClientRect(h, &rc);
     if (rc.right <= 0 || rc.bottom <= 0) return;
-    UniqueBitmap buffer(::CreateCompatibleBitmap(dc, rc.right, rc.bottom));
+    UniqueBitmap buffer(CreateDib32(rc.right, rc.bottom));
     MemoryDC mem(dc, buffer.get());
     u.Paint(mem.get(), rc);
     ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem.get(), 0, 0, SRCCOPY);
@@ -309,11 +309,7 @@ namespace {
 int CursorSizeAt(std::int32_t dpi) { return dpi == kDesignDpi ? 0 : ScaleForDpi(32, dpi); }
 }  // namespace
 
-Unit::Unit(TopWindow& window, const UnitTemplate& settings) : window_(window), t_(settings)
-{
-    if (!t_.cursor.empty() && t_.cursor != "hand")
-        cursor_ = CursorFromCurFile(PictureResource(t_.cursor), CursorSizeAt(window_.dpi()));
-}
+Unit::Unit(TopWindow& window, const UnitTemplate& settings) : window_(window), t_(settings) {}
 
 std::int32_t Unit::Scaled(std::int32_t designPixels) const { return ScaleForDpi(designPixels, window_.dpi()); }
 
@@ -324,7 +320,6 @@ void Unit::ChangeDpi(std::int32_t fromDpi)
     t_.top = RescalePixels(t_.top, fromDpi, to);
     t_.width = RescalePixels(t_.width, fromDpi, to);
     t_.height = RescalePixels(t_.height, fromDpi, to);
-    if (cursor_) cursor_ = CursorFromCurFile(PictureResource(t_.cursor), CursorSizeAt(to));
     // The old font lives until the control has taken the new one.
     const UniqueFont old = std::move(font_);
     FontChanged();
@@ -340,7 +335,12 @@ void Unit::CreateOwnClass(HWND parent, DWORD style, DWORD exStyle)
     if (!registered) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
-        wc.style = CS_DBLCLKS;
+        // One device context for all our units (they are painted one at a
+        // time, each through a buffer): under Wine every window that first
+        // asks for a shared cache DC has a new one made for it, which reads
+        // the display settings again, dozens of server round trips for the
+        // first paint of the window.
+        wc.style = CS_DBLCLKS | CS_CLASSDC;
         wc.lpfnWndProc = UnitProc;
         wc.hInstance = Instance();
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
@@ -446,8 +446,14 @@ bool Unit::HandleMouse(UINT msg, WPARAM wp, LPARAM lp)
 
 HCURSOR Unit::Cursor() const
 {
+    if (t_.cursor.empty()) return nullptr;
     if (t_.cursor == "hand") return ::LoadCursorW(nullptr, IDC_HAND);
-    return cursor_.get();
+    // Made once per cursor file and DPI, when the pointer first needs it;
+    // units that name the same file share it for the rest of the run.
+    static std::map<std::pair<std::string, std::int32_t>, UniqueCursor> made;
+    auto [it, fresh] = made.try_emplace(std::make_pair(t_.cursor, window_.dpi()));
+    if (fresh) it->second = CursorFromCurFile(PictureResource(t_.cursor), CursorSizeAt(window_.dpi()));
+    return it->second.get();
 }
 
 HFONT Unit::Font()
@@ -487,6 +493,12 @@ LRESULT Unit::Proc(UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
+    case WM_NCPAINT:
+        // A unit without a frame has nothing to draw there, and the default
+        // handling costs display-settings queries under Wine; a framed one
+        // (a panel's static edge) needs it.
+        if (!(::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE))) return 0;
+        break;
     case WM_PAINT: {
         PAINTSTRUCT ps{};
         HDC dc = ::BeginPaint(hwnd_, &ps);

@@ -95,8 +95,10 @@ void TopWindow::Create(HWND owner)
     // The list keeps template order, for lookups that take the first match.
     for (const auto& ut : t_.units) units_.push_back(MakeUnit(*this, AtDpi(ut, dpi_)));
     // Template order is stacking order: each unit lies above the siblings
-    // after it. A group box is listed after the units it holds, so units on
-    // the window get their windows first, then those inside group boxes.
+    // after it, which is where the system puts a new child window (below
+    // those made before it). A group box is listed after the units it holds,
+    // so units on the window get their windows first, then those inside
+    // group boxes.
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& unit : units_) {
             const UnitId parentId = unit->settings().parent;
@@ -107,7 +109,6 @@ void TopWindow::Create(HWND owner)
                 hwnd_ = nullptr;
                 return;
             }
-            ::SetWindowPos(unit->hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
     Raise(Event::Created);
@@ -201,26 +202,30 @@ void TopWindow::Close()
 
 bool TopWindow::SetShape(const Bytes& picture, std::int32_t transparent)
 {
-    DecodedPixels px;
-    if (!DecodePicture(picture, px)) return false;
+    // The shape is usually the window's own picture: decoded once for both.
+    const Picture other = picture == back_.bytes() ? Picture() : Picture(picture);
+    const Picture& shape = picture == back_.bytes() ? back_ : other;
+    if (shape.empty()) return false;
     shapePicture_ = picture;
     shapeTransparent_ = transparent;
     // The region of the background as it is drawn at this DPI; a pixel is in
     // or out, so it is sampled, not blended.
+    DecodedPixels scaled;
+    const DecodedPixels* px = &shape.pixels();
     if (dpi_ != kDesignDpi) {
-        const std::int32_t w = ScaleForDpi(px.width, dpi_), h = ScaleForDpi(px.height, dpi_);
-        px.argb = ScalePixelsNearest(px.argb, px.width, px.height, w, h);
-        px.width = w;
-        px.height = h;
+        scaled.width = ScaleForDpi(px->width, dpi_);
+        scaled.height = ScaleForDpi(px->height, dpi_);
+        scaled.argb = ScalePixelsNearest(px->argb, px->width, px->height, scaled.width, scaled.height);
+        px = &scaled;
     }
-    const auto runs = ShapeRuns(px.argb, px.width, px.height, transparent);
+    const auto runs = ShapeRuns(px->argb, px->width, px->height, transparent);
     std::vector<std::byte> buf(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
     auto* rd = reinterpret_cast<RGNDATA*>(buf.data());
     rd->rdh.dwSize = sizeof(RGNDATAHEADER);
     rd->rdh.iType = RDH_RECTANGLES;
     rd->rdh.nCount = static_cast<DWORD>(runs.size());
     rd->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
-    rd->rdh.rcBound = RECT{0, 0, px.width, px.height};
+    rd->rdh.rcBound = RECT{0, 0, px->width, px->height};
     auto* rects = reinterpret_cast<RECT*>(rd->Buffer);
     for (std::size_t i = 0; i < runs.size(); ++i) rects[i] = RECT{runs[i].left, runs[i].y, runs[i].right, runs[i].y + 1};
     UniqueRegion rgn(::ExtCreateRegion(nullptr, static_cast<DWORD>(buf.size()), rd));
@@ -280,13 +285,15 @@ LRESULT TopWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
+    case WM_NCPAINT:
+        return 0;
     case WM_PAINT:
     case WM_PRINTCLIENT: {
         PAINTSTRUCT ps{};
         HDC dc = msg == WM_PAINT ? ::BeginPaint(hwnd_, &ps) : reinterpret_cast<HDC>(wp);
         RECT rc{};
         ::GetClientRect(hwnd_, &rc);
-        UniqueBitmap buffer(::CreateCompatibleBitmap(dc, rc.right, rc.bottom));
+        UniqueBitmap buffer(CreateDib32(rc.right, rc.bottom));
         {
             MemoryDC mem(dc, buffer.get());
             PaintBackground(mem.get(), rc, 0, 0);

@@ -1211,8 +1211,10 @@ class Shell(ShellApp):
         self.app.wait(lambda s: s["iconic"], "the window minimised")
         # What the task-bar button does: the window manager maps it again.
         self.display.xdotool("windowactivate", "--sync", self.app.xid)
-        s = self.app.wait(lambda s: not s["iconic"] and s["visible"], "the window restored")
-        self.assertEqual(s["rect"], before["rect"])
+        # Wine maps the window first and puts it back in its place after, so
+        # the place is part of what is waited for.
+        s = self.app.wait(lambda s: not s["iconic"] and s["visible"] and s["rect"] == before["rect"],
+                          "the window restored at %s" % (before["rect"],))
         self.assertEqual(s["region"], WINDOW_SIZE[0] * WINDOW_SIZE[1] - 4)
         self.assertEqual(mismatches(s, expected), {})
         rect = s["rect"]

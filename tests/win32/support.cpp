@@ -148,8 +148,9 @@ void PostInputAndPump(HWND target, UINT message, WPARAM wp, LPARAM lp)
 BalloonState Balloon(UnitRef balloonUnit)
 {
     BalloonState s;
+    // The tooltip window is made at the balloon's first show: none yet is
+    // none shown.
     const HWND tip = BalloonWindowForTests(balloonUnit);
-    EXPECT_NE(tip, nullptr);
     if (!tip) return s;
     s.visible = ::IsWindowVisible(tip) != FALSE;
     ::GetWindowRect(tip, &s.rect);
