@@ -13,9 +13,12 @@ std::string HexRangeMessage() { return Gbk(u8"正确数据为： #000000 至 #FF
 void ShowInputErrorBalloon(UnitRef box, const std::string& message)
 {
     // The box's place is inside its group box; the group box's own place is
-    // not added, which puts the point inside the box.
-    const std::int32_t x = ReadInteger(MainWindowItem, Property::Left) + ReadInteger(box, Property::Left) + 30;
-    const std::int32_t y = ReadInteger(MainWindowItem, Property::Top) + ReadInteger(box, Property::Top) + 40;
+    // not added, which puts the point inside the box. The places read are
+    // the display's pixels, so the offsets are scaled to match.
+    const std::int32_t x =
+        ReadInteger(MainWindowItem, Property::Left) + ReadInteger(box, Property::Left) + ScaledPixels(MainWindowItem, 30);
+    const std::int32_t y =
+        ReadInteger(MainWindowItem, Property::Top) + ReadInteger(box, Property::Top) + ScaledPixels(MainWindowItem, 40);
     ShowBalloonTip(气球提示框1, x, y, message, -1);
 }
 

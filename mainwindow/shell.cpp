@@ -10,6 +10,8 @@ constexpr std::uintptr_t kMinimiseCommand = 0xF021;  // the system ignores the l
 constexpr std::uint32_t kNcLeftButtonDown = 0x00A1;  // WM_NCLBUTTONDOWN
 constexpr std::uintptr_t kHitCaption = 2;            // HTCAPTION
 
+// Places of the 96-DPI design: written at the window's DPI, as the template's
+// own places are made.
 constexpr std::int32_t kHelpShownLeft = 4;
 constexpr std::int32_t kHelpParkedLeft = -500;
 
@@ -25,6 +27,12 @@ void OnMinimiseClicked() { SendUnitMessage(MainWindowItem, kSysCommand, kMinimis
 
 void DragMainWindow(MouseArgs) { DragByTitle(MainWindowItem); }
 
-void ShowHelpPicture(MouseArgs) { WriteUnitProperty(图片框_说明, Property::Left, kHelpShownLeft); }
+void ShowHelpPicture(MouseArgs)
+{
+    WriteUnitProperty(图片框_说明, Property::Left, ScaledPixels(MainWindowItem, kHelpShownLeft));
+}
 
-void HideHelpPicture(MouseArgs) { WriteUnitProperty(图片框_说明, Property::Left, kHelpParkedLeft); }
+void HideHelpPicture(MouseArgs)
+{
+    WriteUnitProperty(图片框_说明, Property::Left, ScaledPixels(MainWindowItem, kHelpParkedLeft));
+}

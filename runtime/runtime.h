@@ -72,6 +72,9 @@ void SetUnitFocus(UnitRef unit);
 bool ShowBalloonTip(UnitRef balloon, std::int32_t x, std::int32_t y, const std::string& text,
                     std::int32_t icon, std::optional<bool> flag = std::nullopt);
 std::intptr_t SendUnitMessage(UnitRef unit, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+// Pixels of a 96-DPI design at the DPI of the window's display: for the
+// offsets that a handler adds to places it reads, which are the display's.
+std::int32_t ScaledPixels(UnitRef window, std::int32_t designPixels);
 
 // Draw panels and the screen.
 // The colour (0x00BBGGRR) that a draw panel shows at its client point, read

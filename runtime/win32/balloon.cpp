@@ -47,7 +47,7 @@ private:
         TTTOOLINFOW ti = Tool();
         ti.lpszText = const_cast<wchar_t*>(L"");
         ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-        ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 400);
+        ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
     }
 
     TTTOOLINFOW Tool() const

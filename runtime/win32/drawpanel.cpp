@@ -74,6 +74,8 @@ public:
             w = picture_.width();
             h = picture_.height();
         }
+        // Drawn at its own size whatever the display's DPI: a snapshot shows
+        // the screen pixel for pixel, and the pixel read is the one shown.
         // Tiles of a BMP cover it all; any other picture may let the colour through.
         if (!bmp_) ::FillRect(dc, &rc, SolidBrushFor(t_.backColour));
         if (w <= 0 || h <= 0) return;

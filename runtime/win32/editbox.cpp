@@ -36,6 +36,11 @@ public:
         if (t_.maxLength > 0) ::SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(t_.maxLength), 0);
     }
 
+    void FontChanged() override
+    {
+        if (hwnd_) ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+    }
+
     PropertyValue Read(Property p) override
     {
         if (p == Property::Content) return Text();

@@ -1,5 +1,7 @@
 #include "runtime/win32/picture.h"
 
+#include "runtime/dpi_scale.h"
+
 #include <shlwapi.h>
 #include <wincodec.h>
 
@@ -140,6 +142,22 @@ std::shared_ptr<const Bytes> NoBytes()
     return none;
 }
 
+// A 32-bit DIB section of the pixels, premultiplied as AlphaBlend wants them.
+UniqueBitmap PremultipliedBitmap(const std::vector<std::uint32_t>& argb, std::int32_t width, std::int32_t height)
+{
+    void* bits = nullptr;
+    UniqueBitmap bitmap(CreateDib32(width, height, &bits));
+    if (!bitmap || !bits || argb.size() < static_cast<std::size_t>(width) * height) return UniqueBitmap();
+    auto* dst = static_cast<std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+        const std::uint32_t p = argb[i];
+        const std::uint32_t a = p >> 24;
+        const std::uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
+        dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    return bitmap;
+}
+
 std::shared_ptr<const Picture::Decode> DecodeOnce(std::shared_ptr<const Bytes> source)
 {
     // Keyed by the bytes' hash; an entry lives as long as a picture uses it.
@@ -156,23 +174,8 @@ std::shared_ptr<const Picture::Decode> DecodeOnce(std::shared_ptr<const Bytes> s
 
     auto d = std::make_shared<Picture::Decode>();
     d->source = std::move(source);
-    if (DecodePicture(*d->source, d->pixels)) {
-        void* bits = nullptr;
-        d->bitmap.reset(CreateDib32(d->pixels.width, d->pixels.height, &bits));
-        if (d->bitmap && bits) {
-            // AlphaBlend wants premultiplied pixels.
-            auto* dst = static_cast<std::uint32_t*>(bits);
-            for (std::size_t i = 0; i < d->pixels.argb.size(); ++i) {
-                const std::uint32_t p = d->pixels.argb[i];
-                const std::uint32_t a = p >> 24;
-                const std::uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255,
-                                    b = (p & 0xFF) * a / 255;
-                dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
-            }
-        } else {
-            d->bitmap.reset();
-        }
-    }
+    if (DecodePicture(*d->source, d->pixels))
+        d->bitmap = PremultipliedBitmap(d->pixels.argb, d->pixels.width, d->pixels.height);
     cache.emplace(key, d);
     return d;
 }
@@ -207,7 +210,28 @@ void Picture::DrawScaled(HDC dc, const RECT& dst) const
                  d.pixels.width, d.pixels.height, bf);
 }
 
-UniqueCursor CursorFromCurFile(const Bytes& data)
+std::int32_t Picture::WidthAt(std::int32_t dpi) const { return ScaleForDpi(width(), dpi); }
+std::int32_t Picture::HeightAt(std::int32_t dpi) const { return ScaleForDpi(height(), dpi); }
+
+void Picture::DrawAt(HDC dc, int x, int y, std::int32_t dpi) const
+{
+    if (empty()) return;
+    if (dpi == kDesignDpi || dpi <= 0) return Draw(dc, x, y);
+    const std::int32_t w = WidthAt(dpi), h = HeightAt(dpi);
+    if (w <= 0 || h <= 0) return;
+    if (scaledDpi_ != dpi || !scaled_) {
+        const DecodedPixels& p = pixels();
+        scaled_ = std::make_shared<const UniqueBitmap>(
+            PremultipliedBitmap(ScalePixelsSmooth(p.argb, p.width, p.height, w, h), w, h));
+        scaledDpi_ = dpi;
+    }
+    if (!*scaled_) return;
+    MemoryDC src(dc, scaled_->get());
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::AlphaBlend(dc, x, y, w, h, src.get(), 0, 0, w, h, bf);
+}
+
+UniqueCursor CursorFromCurFile(const Bytes& data, int stretchTo)
 {
     // ICONDIR (6 bytes) then 16-byte entries: width, height, colours, 0,
     // hot spot x, hot spot y, size of image, offset of image.
@@ -240,6 +264,6 @@ UniqueCursor CursorFromCurFile(const Bytes& data)
     res[2] = std::to_integer<BYTE>(data[best + 6]);
     res[3] = std::to_integer<BYTE>(data[best + 7]);
     std::memcpy(res.data() + 4, data.data() + off, size);
-    return UniqueCursor(::CreateIconFromResourceEx(res.data(), static_cast<DWORD>(res.size()), FALSE, 0x00030000, 0,
-                                                   0, LR_DEFAULTCOLOR));
+    return UniqueCursor(::CreateIconFromResourceEx(res.data(), static_cast<DWORD>(res.size()), FALSE, 0x00030000,
+                                                   stretchTo, stretchTo, LR_DEFAULTCOLOR));
 }

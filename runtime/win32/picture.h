@@ -42,6 +42,11 @@ public:
     // Drawn at its own size with its transparency; or scaled into dst.
     void Draw(HDC dc, int x, int y) const;
     void DrawScaled(HDC dc, const RECT& dst) const;
+    // Its size and drawing on a display of this DPI (a 96-DPI design scaled):
+    // resampled once per DPI and kept, so a repaint only copies.
+    std::int32_t WidthAt(std::int32_t dpi) const;
+    std::int32_t HeightAt(std::int32_t dpi) const;
+    void DrawAt(HDC dc, int x, int y, std::int32_t dpi) const;
 
     struct Decode {
         DecodedPixels pixels;
@@ -54,8 +59,11 @@ private:
 
     std::shared_ptr<const Bytes> bytes_;
     mutable std::shared_ptr<const Decode> decoded_;
+    mutable std::int32_t scaledDpi_ = 0;
+    mutable std::shared_ptr<const UniqueBitmap> scaled_;
 };
 
 // A cursor from the bytes of a .cur file: the entry that best fits the
-// system's cursor size, with the hot spot the file gives.
-UniqueCursor CursorFromCurFile(const Bytes& data);
+// system's cursor size, with the hot spot the file gives; stretched to
+// size × size pixels when size is not 0.
+UniqueCursor CursorFromCurFile(const Bytes& data, int size = 0);

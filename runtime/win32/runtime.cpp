@@ -5,6 +5,7 @@
 #include "runtime/win32/codepage_win32.h"
 #include "runtime/win32/runtime_win32.h"
 #include "runtime/codepage.h"
+#include "runtime/dpi_scale.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -538,6 +539,11 @@ std::intptr_t SendUnitMessage(UnitRef ref, std::uint32_t message, std::uintptr_t
     const HWND h = UnitHandle(ref);
     if (!h) ReportRuntimeError(Gbk(u8"单元不存在"));
     return ::SendMessageW(h, message, wParam, lParam);
+}
+
+std::int32_t ScaledPixels(UnitRef window, std::int32_t designPixels)
+{
+    return ScaleForDpi(designPixels, Loaded(window.window).dpi());
 }
 
 [[noreturn]] void ReportRuntimeError(const std::string& gbkMessage)

@@ -47,6 +47,9 @@ public:
 
     void Raise(Event e, MouseArgs args = {});
     bool Binds(Event e) const { return t_.events.count(e) != 0; }
+    // The window went to a display of another DPI: places, sizes, font and
+    // cursor follow, from the DPI it had to the window's new one.
+    void ChangeDpi(std::int32_t fromDpi);
 
 protected:
     // The properties a type keeps in its settings as they are: a read gives
@@ -58,6 +61,10 @@ protected:
     bool HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
     HCURSOR Cursor() const;
     HFONT Font();
+    // A font of the unit's own was made anew for another DPI.
+    virtual void FontChanged() {}
+    // The design size of a system-drawn detail at the window's DPI.
+    std::int32_t Scaled(std::int32_t designPixels) const;
     [[noreturn]] void NoSuchProperty(Property p) const;
     void Invalidate() const;
     // Pointer over the unit (or the part of it that reacts): repaint on a
@@ -83,6 +90,9 @@ public:
     const WindowTemplate& settings() const { return t_; }
     HWND hwnd() const { return hwnd_; }
     bool alive() const { return hwnd_ != nullptr; }
+    // The DPI of the display the window is on; the template's 96-DPI places,
+    // sizes, fonts and pictures are scaled by it.
+    std::int32_t dpi() const { return dpi_; }
     Unit* FindUnit(UnitId id);
     Unit* UnitOfHwnd(HWND h);
     PropertyValue Read(Property p);
@@ -98,11 +108,16 @@ public:
 
 private:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void OnDpiChanged(std::int32_t dpi, const RECT& suggested);
 
     WindowTemplate t_;
     bool modal_;
     HWND hwnd_ = nullptr;
+    std::int32_t dpi_ = 96;
     Picture back_;
+    // The shape's picture and colour, to cut the shape again at another DPI.
+    Bytes shapePicture_;
+    std::int32_t shapeTransparent_ = 0xFFFFFF;
     std::vector<std::unique_ptr<Unit>> units_;
     std::vector<HWND> disabled_;
     HWND focusWhenDeactivated_ = nullptr;

@@ -42,7 +42,7 @@ public:
         if (!track_.empty()) track_.DrawScaled(dc, client);
         const Picture* thumb = Thumb();
         const RECT tr = ThumbRect();
-        if (thumb && !thumb->empty()) thumb->Draw(dc, tr.left, tr.top);
+        if (thumb && !thumb->empty()) thumb->DrawAt(dc, tr.left, tr.top, window_.dpi());
         else ::DrawEdge(dc, const_cast<RECT*>(&tr), EDGE_RAISED, BF_RECT | BF_MIDDLE);
         if (::GetFocus() == hwnd_) {
             RECT f = client;
@@ -134,7 +134,7 @@ private:
     int ThumbWidth() const
     {
         const Picture* p = Thumb();
-        return p && !p->empty() ? p->width() : 11;
+        return p && !p->empty() ? p->WidthAt(window_.dpi()) : Scaled(11);
     }
 
     int Travel() const { return std::max(1, t_.width - ThumbWidth()); }

@@ -3,6 +3,7 @@
 // balloon are the system's controls, whose notifications come to us through
 // their parent.
 #include "runtime/codepage.h"
+#include "runtime/dpi_scale.h"
 #include "runtime/unit_rules.h"
 #include "runtime/web_address.h"
 #include "runtime/win32/codepage_win32.h"
@@ -130,11 +131,11 @@ public:
         std::wstring w = WideFromGbk(t_.caption);
         SIZE sz{};
         ::GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &sz);
-        RECT title{8, 0, 8 + sz.cx + 4, tm.tmHeight};
+        RECT title{Scaled(8), 0, Scaled(8) + sz.cx + Scaled(4), tm.tmHeight};
         ::FillRect(dc, &title, SolidBrushFor(t_.backColour));
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, ColourRef(t_.textColour));
-        ::TextOutW(dc, 10, 0, w.c_str(), static_cast<int>(w.size()));
+        ::TextOutW(dc, Scaled(10), 0, w.c_str(), static_cast<int>(w.size()));
     }
 };
 
@@ -155,11 +156,12 @@ public:
     {
         ::FillRect(dc, &client, SolidBrushFor(t_.backColour));
         if (picture_.empty()) return;
-        if (!t_.fitPicture) return picture_.Draw(dc, 0, 0);
-        // Centred, and shrunk (never grown) to fit, keeping its proportions.
+        if (!t_.fitPicture) return picture_.DrawAt(dc, 0, 0, window_.dpi());
+        // Centred, and shrunk (never grown past its own size at this DPI) to
+        // fit, keeping its proportions.
         const double sx = static_cast<double>(client.right) / picture_.width();
         const double sy = static_cast<double>(client.bottom) / picture_.height();
-        const double s = std::min({1.0, sx, sy});
+        const double s = std::min({static_cast<double>(window_.dpi()) / kDesignDpi, sx, sy});
         const int w = static_cast<int>(picture_.width() * s), h = static_cast<int>(picture_.height() * s);
         const RECT dst{(client.right - w) / 2, (client.bottom - h) / 2, (client.right - w) / 2 + w,
                        (client.bottom - h) / 2 + h};
@@ -183,7 +185,7 @@ public:
     {
         ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
         const Picture& p = hot_ && !hover_.empty() ? hover_ : normal_;
-        p.Draw(dc, 0, 0);
+        p.DrawAt(dc, 0, 0, window_.dpi());
     }
     LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override
     {
@@ -317,7 +319,29 @@ private:
 
 // ---- Unit base -------------------------------------------------------------
 
+namespace {
+// A cursor's design size is the system's 32 pixels; at 96 DPI the file's own
+// size is taken as it is.
+int CursorSizeAt(std::int32_t dpi) { return dpi == kDesignDpi ? 0 : ScaleForDpi(32, dpi); }
+}  // namespace
+
 Unit::Unit(TopWindow& window, const UnitTemplate& settings) : window_(window), t_(settings) {}
+
+std::int32_t Unit::Scaled(std::int32_t designPixels) const { return ScaleForDpi(designPixels, window_.dpi()); }
+
+void Unit::ChangeDpi(std::int32_t fromDpi)
+{
+    const std::int32_t to = window_.dpi();
+    t_.left = RescalePixels(t_.left, fromDpi, to);
+    t_.top = RescalePixels(t_.top, fromDpi, to);
+    t_.width = RescalePixels(t_.width, fromDpi, to);
+    t_.height = RescalePixels(t_.height, fromDpi, to);
+    // The old font lives until the control has taken the new one.
+    const UniqueFont old = std::move(font_);
+    FontChanged();
+    if (hwnd_) ::SetWindowPos(hwnd_, nullptr, t_.left, t_.top, t_.width, t_.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    Invalidate();
+}
 
 void Unit::Create(HWND parent) { CreateOwnClass(parent, 0); }
 
@@ -440,11 +464,11 @@ HCURSOR Unit::Cursor() const
 {
     if (t_.cursor.empty()) return nullptr;
     if (t_.cursor == "hand") return ::LoadCursorW(nullptr, IDC_HAND);
-    // Made once per cursor file, when the pointer first needs it; units that
-    // name the same file share it for the rest of the run.
-    static std::map<std::string, UniqueCursor> made;
-    auto [it, fresh] = made.try_emplace(t_.cursor);
-    if (fresh) it->second = CursorFromCurFile(PictureResource(t_.cursor));
+    // Made once per cursor file and DPI, when the pointer first needs it;
+    // units that name the same file share it for the rest of the run.
+    static std::map<std::pair<std::string, std::int32_t>, UniqueCursor> made;
+    auto [it, fresh] = made.try_emplace(std::make_pair(t_.cursor, window_.dpi()));
+    if (fresh) it->second = CursorFromCurFile(PictureResource(t_.cursor), CursorSizeAt(window_.dpi()));
     return it->second.get();
 }
 
@@ -452,19 +476,22 @@ HFONT Unit::Font()
 {
     // Units without a font of their own share the GUI font's face at 12
     // pixels: the stock 8-point font loses strokes of Chinese characters.
+    // Heights are design pixels, scaled to the window's DPI.
     if (t_.font.useDefault) {
-        static UniqueFont shared = [] {
+        static std::map<std::int32_t, UniqueFont> shared;  // by DPI
+        UniqueFont& font = shared[window_.dpi()];
+        if (!font) {
             LOGFONTW lf{};
             ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-            lf.lfHeight = -12;
+            lf.lfHeight = -Scaled(12);
             lf.lfWidth = 0;
-            return UniqueFont(::CreateFontIndirectW(&lf));
-        }();
-        return shared ? shared.get() : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+            font.reset(::CreateFontIndirectW(&lf));
+        }
+        return font ? font.get() : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     }
     if (!font_) {
         LOGFONTW lf{};
-        lf.lfHeight = -t_.font.height;  // a character height, not a cell height
+        lf.lfHeight = -Scaled(t_.font.height);  // a character height, not a cell height
         lf.lfWeight = t_.font.bold ? FW_BOLD : FW_NORMAL;
         lf.lfCharSet = GB2312_CHARSET;
         lf.lfQuality = DEFAULT_QUALITY;

@@ -1,4 +1,5 @@
 #include "runtime/codepage.h"
+#include "runtime/dpi_scale.h"
 #include "runtime/unit_rules.h"
 #include "runtime/win32/codepage_win32.h"
 #include "runtime/win32/runtime_win32.h"
@@ -21,6 +22,17 @@ void RegisterWindowClass()
     wc.lpszClassName = kWindowClass;
     ::RegisterClassExW(&wc);
     done = true;
+}
+
+// A unit's template with its places and sizes at this DPI; its font height
+// stays a design value, scaled when the font is made.
+UnitTemplate AtDpi(UnitTemplate t, std::int32_t dpi)
+{
+    t.left = ScaleForDpi(t.left, dpi);
+    t.top = ScaleForDpi(t.top, dpi);
+    t.width = ScaleForDpi(t.width, dpi);
+    t.height = ScaleForDpi(t.height, dpi);
+    return t;
 }
 
 std::optional<Event> MouseEvent(UINT msg)
@@ -51,21 +63,37 @@ void TopWindow::Create(HWND owner)
 {
     RegisterWindowClass();
     if (!t_.backPicture.empty()) back_ = Picture(PictureResource(t_.backPicture));
-    int x = t_.left, y = t_.top;
-    if (t_.centred) {
-        x = (::GetSystemMetrics(SM_CXSCREEN) - t_.width) / 2;
-        y = (::GetSystemMetrics(SM_CYSCREEN) - t_.height) / 2;
-    }
+    // The primary display's DPI, where a centred window goes; the window's
+    // own, once it exists, is checked below.
+    dpi_ = static_cast<std::int32_t>(::GetDpiForSystem());
+    RECT place{};
+    auto placeAtDpi = [&] {
+        const int w = ScaleForDpi(t_.width, dpi_), h = ScaleForDpi(t_.height, dpi_);
+        int x = ScaleForDpi(t_.left, dpi_), y = ScaleForDpi(t_.top, dpi_);
+        if (t_.centred) {
+            x = (::GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+            y = (::GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+        }
+        place = RECT{x, y, x + w, y + h};
+    };
+    placeAtDpi();
     // No frame and no title bar; the system menu stays, for Move and for the
     // task-bar button's own menu.
     const DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     DWORD ex = WS_EX_CONTROLPARENT;
     if (t_.taskbarButton && !owner) ex |= WS_EX_APPWINDOW;
-    hwnd_ = ::CreateWindowExW(ex, kWindowClass, WideFromGbk(t_.caption).c_str(), style, x, y, t_.width, t_.height,
-                              owner, nullptr, Instance(), this);
+    hwnd_ = ::CreateWindowExW(ex, kWindowClass, WideFromGbk(t_.caption).c_str(), style, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, owner, nullptr, Instance(), this);
     if (!hwnd_) return;
+    // A design place on another monitor: that monitor's DPI.
+    if (const auto own = static_cast<std::int32_t>(::GetDpiForWindow(hwnd_)); own > 0 && own != dpi_) {
+        dpi_ = own;
+        placeAtDpi();
+        ::SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // The list keeps template order, for lookups that take the first match.
-    for (const auto& ut : t_.units) units_.push_back(MakeUnit(*this, ut));
+    for (const auto& ut : t_.units) units_.push_back(MakeUnit(*this, AtDpi(ut, dpi_)));
     // Template order is stacking order: each unit lies above the siblings
     // after it, which is where the system puts a new child window (below
     // those made before it). A group box is listed after the units it holds,
@@ -178,15 +206,26 @@ bool TopWindow::SetShape(const Bytes& picture, std::int32_t transparent)
     const Picture other = picture == back_.bytes() ? Picture() : Picture(picture);
     const Picture& shape = picture == back_.bytes() ? back_ : other;
     if (shape.empty()) return false;
-    const DecodedPixels& px = shape.pixels();
-    const auto runs = ShapeRuns(px.argb, px.width, px.height, transparent);
+    shapePicture_ = picture;
+    shapeTransparent_ = transparent;
+    // The region of the background as it is drawn at this DPI; a pixel is in
+    // or out, so it is sampled, not blended.
+    DecodedPixels scaled;
+    const DecodedPixels* px = &shape.pixels();
+    if (dpi_ != kDesignDpi) {
+        scaled.width = ScaleForDpi(px->width, dpi_);
+        scaled.height = ScaleForDpi(px->height, dpi_);
+        scaled.argb = ScalePixelsNearest(px->argb, px->width, px->height, scaled.width, scaled.height);
+        px = &scaled;
+    }
+    const auto runs = ShapeRuns(px->argb, px->width, px->height, transparent);
     std::vector<std::byte> buf(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
     auto* rd = reinterpret_cast<RGNDATA*>(buf.data());
     rd->rdh.dwSize = sizeof(RGNDATAHEADER);
     rd->rdh.iType = RDH_RECTANGLES;
     rd->rdh.nCount = static_cast<DWORD>(runs.size());
     rd->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
-    rd->rdh.rcBound = RECT{0, 0, px.width, px.height};
+    rd->rdh.rcBound = RECT{0, 0, px->width, px->height};
     auto* rects = reinterpret_cast<RECT*>(rd->Buffer);
     for (std::size_t i = 0; i < runs.size(); ++i) rects[i] = RECT{runs[i].left, runs[i].y, runs[i].right, runs[i].y + 1};
     UniqueRegion rgn(::ExtCreateRegion(nullptr, static_cast<DWORD>(buf.size()), rd));
@@ -201,11 +240,26 @@ void TopWindow::PaintBackground(HDC dc, const RECT& rc, int originX, int originY
 {
     ::FillRect(dc, &rc, SolidBrushFor(t_.backColour));
     if (back_.empty()) return;
-    const int w = back_.width(), h = back_.height();
+    const int w = back_.WidthAt(dpi_), h = back_.HeightAt(dpi_);
+    if (w <= 0 || h <= 0) return;
     // Tiled from the window's top-left corner; rc is in dc coordinates.
     const int fromX = ((rc.left + originX) / w) * w, fromY = ((rc.top + originY) / h) * h;
     for (int y = fromY; y < rc.bottom + originY; y += h)
-        for (int x = fromX; x < rc.right + originX; x += w) back_.Draw(dc, x - originX, y - originY);
+        for (int x = fromX; x < rc.right + originX; x += w) back_.DrawAt(dc, x - originX, y - originY, dpi_);
+}
+
+void TopWindow::OnDpiChanged(std::int32_t dpi, const RECT& suggested)
+{
+    if (dpi <= 0) return;
+    const std::int32_t from = dpi_;
+    dpi_ = dpi;
+    if (from != dpi)
+        for (auto& unit : units_) unit->ChangeDpi(from);
+    // The system's suggestion keeps the window under the pointer as it crosses.
+    ::SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!shapePicture_.empty()) SetShape(Bytes(shapePicture_), shapeTransparent_);
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }
 
 LRESULT CALLBACK TopWindow::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
@@ -248,6 +302,9 @@ LRESULT TopWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         if (msg == WM_PAINT) ::EndPaint(hwnd_, &ps);
         return 0;
     }
+    case WM_DPICHANGED:
+        OnDpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
+        return 0;
     case WM_TIMER:
         if (Unit* u = FindUnit(static_cast<UnitId>(wp))) u->Raise(Event::TimerTick);
         return 0;

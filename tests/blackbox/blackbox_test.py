@@ -569,8 +569,13 @@ class Sliders(RunningApp):
             self.red_settles(red, "red %d after %s" % (red, key))
 
 
-class SmallScreen(unittest.TestCase):
-    """On a 1024x768 screen of its own, with a Wine session of its own made by the session script."""
+class OwnScreen(unittest.TestCase):
+    """A group on a screen of its own (SCREEN), with a Wine session of its own (SESSION) made by the session
+    script; LOG_PIXELS, when set, is the DPI of its display (HKCU\\Control Panel\\Desktop LogPixels)."""
+
+    SCREEN = "1280x1024"
+    SESSION = "own-screen"
+    LOG_PIXELS = None
 
     @classmethod
     def setUpClass(cls):
@@ -582,28 +587,52 @@ class SmallScreen(unittest.TestCase):
         # session's wineserver may be writing meanwhile; the script also starts
         # its wineserver and Wine's services before the program and the probe
         # start together.
-        session_dir = os.path.join(os.path.dirname(base.env["WINEPREFIX"]), "small-screen")
-        env = dict(base.env, WINE_SESSION_DIR=session_dir, WINE_SESSION_XVFB="1", WINE_SESSION_SCREEN="1024x768")
+        session_dir = os.path.join(os.path.dirname(base.env["WINEPREFIX"]), cls.SESSION)
+        env = dict(base.env, WINE_SESSION_DIR=session_dir, WINE_SESSION_XVFB="1", WINE_SESSION_SCREEN=cls.SCREEN)
         env.pop("WINEPREFIX")
         cls.app = None
+        cls.backdrop = None
         cls.session = subprocess.Popen(["sh", "-c", '. "$0" && echo "$DISPLAY" && read line; wine_session_end',
                                         SESSION_SCRIPT], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                        text=True)
         try:
             display = cls.session.stdout.readline().strip()
             if not display:
-                raise AssertionError("the small screen's Wine session did not start")
+                raise AssertionError("the %s Wine session did not start" % cls.SESSION)
             env.update(DISPLAY=display, WINEPREFIX=os.path.join(session_dir, "prefix"))
             cls.display = Display(env)
-            cls.app = Tintora(cls.display)
+            if cls.LOG_PIXELS:
+                cls.set_log_pixels()
+            cls.start_programs()
         except BaseException:
             cls.cleanup()
             raise
 
     @classmethod
+    def set_log_pixels(cls):
+        # Read when the prefix's wineserver starts: set, then start it afresh,
+        # with Wine's services started by a program whose output nobody reads
+        # (a server or service keeps the output it was given open).
+        def quietly(*cmd):
+            subprocess.run(cmd, env=cls.display.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=False, timeout=60)
+        quietly("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                str(cls.LOG_PIXELS), "/f")
+        quietly("wineserver", "-k")
+        quietly("wineserver", "-w")
+        quietly("wineserver", "-p")
+        quietly("wine", "cmd", "/c", "exit")
+
+    @classmethod
+    def start_programs(cls):
+        cls.app = Tintora(cls.display)
+
+    @classmethod
     def cleanup(cls):
         if cls.app:
             cls.app.stop()
+        if cls.backdrop:
+            cls.backdrop.stop()
         cls.session.stdin.close()  # the session ends at the end of its input
         try:
             cls.session.wait(30)
@@ -615,6 +644,13 @@ class SmallScreen(unittest.TestCase):
     def tearDownClass(cls):
         cls.cleanup()
 
+
+class SmallScreen(OwnScreen):
+    """On a 1024x768 screen of its own."""
+
+    SCREEN = "1024x768"
+    SESSION = "small-screen"
+
     def test_1_window_centred(self):
         self.assertEqual(self.app.state()["rect"], [347, 247, 347 + 329, 247 + 273])
 
@@ -622,6 +658,185 @@ class SmallScreen(unittest.TestCase):
         self.assertEqual(focus_id(self.app.state()), cid("标签_预览"))
         self.app.key("Escape")
         self.assertEqual(self.app.exit_code(), 0)
+
+
+def at_dpi(value, dpi):
+    """A 96-DPI design value at this DPI, rounded half away from zero."""
+    scaled = int(abs(value) * dpi / 96 + 0.5)
+    return scaled if value >= 0 else -scaled
+
+
+# Units of the main window that the scaled groups use besides UNITS: (parent origin, design rect).
+SCALED_PLACES = {
+    "图形按钮_取色": ((0, 0), (293, 221, 25, 25)),
+    "透明标签2": ((0, 0), (229, 5, 24, 18)),
+    "标签_预览5": ((0, 0), (276, 155, 20, 20)),
+}
+
+
+class ScaledDisplay(OwnScreen):
+    """A scaled display: the windows keep their apparent size, scaled by DPI / 96, and picking stays exact."""
+
+    @classmethod
+    def start_programs(cls):
+        cls.backdrop = Backdrop(cls.display, BACKDROP)
+        cls.app = Tintora(cls.display)
+        cls.app.wait_forms(forms_of(0x1EE1B0), "the start colour")
+
+    @classmethod
+    def px(cls, value):
+        return at_dpi(value, cls.LOG_PIXELS)
+
+    def rect(self, name):
+        """A unit's rect in the window's client area at this DPI: left, top, right, bottom."""
+        (ox, oy), (x, y, w, h) = SCALED_PLACES[name] if name in SCALED_PLACES else UNITS[name][1:]
+        left, top = self.px(ox) + self.px(x), self.px(oy) + self.px(y)
+        return (left, top, left + self.px(w), top + self.px(h))
+
+    def centre(self, name):
+        l, t, r, b = self.rect(name)
+        return ((l + r) // 2, (t + b) // 2)
+
+    def centred_rect(self, design_size):
+        sw, sh = self.display.size()
+        w, h = self.px(design_size[0]), self.px(design_size[1])
+        x, y = (sw - w) // 2, (sh - h) // 2
+        return [x, y, x + w, y + h]
+
+    def test_1_main_window_scaled_and_centred(self):
+        self.assertEqual(self.app.state()["rect"], self.centred_rect(WINDOW_SIZE))
+
+    def test_2_the_corners_show_what_lies_behind(self):
+        image = self.display.screenshot()
+        left, top, right, bottom = self.app.state()["rect"]
+        w, h = right - left, bottom - top
+        corners = [(0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)]
+        self.assertEqual({image.getpixel((left + x, top + y)) for x, y in corners}, {BACKDROP})
+        # Elsewhere along the edge (a scaled corner may be more than one pixel) the window is drawn.
+        near = self.px(2)
+        edge = [(x, y) for x in range(w) for y in (0, h - 1)] + [(x, y) for y in range(h) for x in (0, w - 1)]
+        far = [p for p in edge if min(p[0], w - 1 - p[0]) >= near or min(p[1], h - 1 - p[1]) >= near]
+        self.assertEqual([p for p in far if image.getpixel((left + p[0], top + p[1])) == BACKDROP], [])
+
+    def test_3_every_form_reads_the_start_colour(self):
+        s = self.app.wait_forms(forms_of(0x1EE1B0), "the start colour")
+        self.assertEqual(mismatches(s, forms_of(0x1EE1B0)), {})
+        l, t, r, b = self.rect("标签_预览")
+        edge = self.px(2)
+        for name, rect, colour in [("标签_预览", (l + edge, t + edge, r - edge, b - edge), (176, 225, 30)),
+                                   ("图片框_R色", self.rect("图片框_R色"), (176, 0, 0)),
+                                   ("图片框_B色", self.rect("图片框_B色"), (0, 0, 30))]:
+            with self.subTest(unit=name):
+                self.app.wait_pixels(rect, colour, name + " in " + str(colour))
+
+    def test_4_box_text_is_drawn_at_the_scaled_height(self):
+        # The digits of "2023856" in a font of 12 design pixels: their ink is
+        # most of the font's height, which a 12-pixel font never reaches here.
+        image = self.display.screenshot()
+        ox, oy = self.app.origin()
+        l, t, r, b = self.rect("编辑框_10")
+        inset = self.px(3)
+        rows = [y for y in range(t + inset, b - inset)
+                if any(sum(image.getpixel((ox + x, oy + y))) < 450 for x in range(l + inset, r - inset))]
+        self.assertTrue(rows, "no text seen in 编辑框_10")
+        height = self.px(12)
+        ink = max(rows) - min(rows) + 1
+        self.assertGreaterEqual(ink, 0.6 * height, "ink %d px for a %d-px font" % (ink, height))
+        self.assertLessEqual(ink, height)
+
+    def test_5_the_balloon_points_into_the_box(self):
+        app = self.app
+        app.click(*self.centre("编辑框_R"))
+        app.wait(lambda s: focus_id(s) == cid("编辑框_R"), "focus in 编辑框_R")
+        app.key("ctrl+a")
+        app.type("300")
+        s = app.wait(lambda s: len(visible_tips(s)) == 1 and visible_tips(s)[0]["text"] == CHANNEL_MESSAGE,
+                     "the balloon at 300")
+        left, top = s["rect"][:2]
+        # The window's left + the box's left (in its group box) + 30, and the top + 40, at this DPI.
+        _, _, (bx, by, _, _) = UNITS["编辑框_R"]
+        point = (left + self.px(bx) + self.px(30), top + self.px(by) + self.px(40))
+        l, t, r, b = self.rect("编辑框_R")
+        self.assertEqual(distance_to_rect(point, (left + l, top + t, left + r, top + b)), 0,
+                         "%s should lie in the box %s" % (point, (left + l, top + t, left + r, top + b)))
+        tip = visible_tips(s)[0]
+        self.assertLessEqual(distance_to_rect(point, tip["rect"]), 3, "balloon %s, point %s" % (tip["rect"], point))
+        app.key("BackSpace")
+        app.wait(lambda s: not visible_tips(s), "the balloon to go")
+
+    def test_6_about_window_scaled_and_centred(self):
+        app = self.app
+        app.click(*self.centre("透明标签2"))
+        s = app.wait(lambda s: s["about"] and s["about"]["visible"], "the About window")
+        self.assertEqual(s["about"]["rect"], self.centred_rect(ABOUT_SIZE))
+        xid = poll(lambda: self.display.run("xdotool", "search", "--name", "^关于$", check=False).split(),
+                   "the About window's X window")[0]
+        self.display.xdotool("windowfocus", "--sync", xid)
+        self.display.xdotool("key", "Escape")
+        app.wait(lambda s: not s["about"] and s["enabled"], "the About window to close")
+
+    def pick(self, point, first):
+        """Picks the screen pixel at point; returns the colour it had before the pick started."""
+        app = self.app
+        ox, oy = app.origin()
+        app.pointer(*self.centre("图形按钮_取色"))
+        before = self.display.screenshot()
+        rgb = before.getpixel(point)
+        l, t, r, b = self.rect("标签_预览")
+        edge = self.px(2)
+        inside = (l + edge, t + edge, r - edge, b - edge)
+        self.assertNotEqual(rgb, app.pixels(before, inside).pop(), "the preview already shows %s" % (rgb,))
+        self.display.xdotool("click", "1")
+        # The live colour fills the preview's place from edge to edge: 画板2
+        # lies there (no white is seen: the pointer already moves as it opens).
+        self.display.xdotool("mousemove", point[0], point[1])
+        app.wait_pixels(inside, rgb, "the live colour of %s in 画板2" % (point,))
+        if first:
+            shot = self.display.screenshot()
+            ring = [(x, y) for x in range(l - 1, r + 1) for y in (t - 1, b)] + \
+                   [(x, y) for y in range(t, b) for x in (l - 1, r)]
+            changed = [p for p in ring if shot.getpixel((ox + p[0], oy + p[1])) != before.getpixel((ox + p[0], oy + p[1]))]
+            self.assertEqual(changed, [], "around the preview the frozen image is unchanged")
+        self.display.xdotool("click", "1")
+        app.wait_forms(forms_of(rgb[0] | rgb[1] << 8 | rgb[2] << 16), "the picked colour %s" % (rgb,))
+        app.wait_pixels(inside, rgb, "the preview in the picked colour")
+        return rgb
+
+    def test_7_a_pick_takes_the_exact_pixel_under_the_pointer(self):
+        ox, oy = self.app.origin()
+        # A history swatch far from the screen's origin, where a scaled
+        # capture would read elsewhere ...
+        self.pick(tuple(o + c for o, c in zip((ox, oy), self.centre("标签_预览5"))), True)
+        # ... and a pixel unlike its four neighbours, where one pixel off would show.
+        image = self.display.screenshot()
+        left, top, right, bottom = self.app.state()["rect"]
+        # Not on the pick button (its picture changes as a pick starts) nor
+        # under 画板2, which covers the preview.
+        away = [self.rect("图形按钮_取色"), self.rect("标签_预览")]
+
+        def lone(x, y):
+            if any(left + l - 2 <= x < left + r + 2 and top + t - 2 <= y < top + b + 2 for l, t, r, b in away):
+                return False
+            c = image.getpixel((x, y))
+            return all(image.getpixel(n) != c for n in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)))
+        point = next(((x, y) for y in range(bottom - 2, top + 1, -1) for x in range(right - 2, left + 1, -1)
+                      if lone(x, y)), None)
+        self.assertIsNotNone(point, "no pixel unlike its neighbours in the window")
+        self.pick(point, False)
+
+
+class Scaled144(ScaledDisplay):
+    """At 144 DPI (150 %)."""
+
+    LOG_PIXELS = 144
+    SESSION = "scaled-144"
+
+
+class Scaled120(ScaledDisplay):
+    """At 120 DPI (125 %)."""
+
+    LOG_PIXELS = 120
+    SESSION = "scaled-120"
 
 
 class Blocks(Backdrop):
@@ -1403,8 +1618,8 @@ class UpdateCheck(unittest.TestCase):
 
 
 GROUPS = {"startup": StartUp, "typing": Typing, "sliders": Sliders, "small_screen": SmallScreen, "shell": Shell,
-          "about": About, "menus_and_focus": MenusAndFocus}
-GROUPS["picking"] = Picking
+          "about": About, "menus_and_focus": MenusAndFocus, "picking": Picking,
+          "scaled_144": Scaled144, "scaled_120": Scaled120}
 GROUPS.update({"history": History, "colour_dialog": ColourDialog})
 GROUPS.update({"update": UpdateCheck})
 

@@ -289,6 +289,7 @@ std::string State()
     std::string dialogs;
     for (const HWND h : s.dialogs) dialogs += (dialogs.empty() ? "" : ",") + DialogJson(h, main);
     out += ",\"tips\":[" + tips + "],\"menus\":" + std::to_string(s.menus) + ",\"dialogs\":[" + dialogs + "]";
+
     // The picking window: the program's other window of its class, captionless.
     HWND picker = nullptr;
     for (HWND h = nullptr; (h = ::FindWindowExW(nullptr, h, L"TintoraWindow", nullptr)) != nullptr;) {

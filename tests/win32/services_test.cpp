@@ -56,16 +56,6 @@ const HandlerBinding kHandlers[] = {
     {"OnModalCreated", OnModalCreated},
 };
 
-// Dispatches what arrives for about `ms` milliseconds.
-void PumpFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        PumpMessagesForTests();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 class Services : public ::testing::Test {
 protected:
     void SetUp() override

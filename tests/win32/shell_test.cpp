@@ -124,7 +124,11 @@ TEST_F(WindowShell, MinimiseAndRestoreKeepPlaceShapeAndValues)
 
     // What the task-bar button asks of a minimised window.
     ::SendMessageW(main_, WM_SYSCOMMAND, SC_RESTORE, 0);
-    PumpMessagesForTests();
+    // Under Wine the window manager maps the window again first and gives it
+    // back its place a moment later.
+    const ULONGLONG deadline = ::GetTickCount64() + 5000;
+    do PumpFor(20);
+    while ((::IsIconic(main_) || !SameRect(WindowRect(main_), place)) && ::GetTickCount64() < deadline);
     EXPECT_FALSE(::IsIconic(main_));
     EXPECT_TRUE(::IsWindowVisible(main_));
     EXPECT_TRUE(SameRect(WindowRect(main_), place));

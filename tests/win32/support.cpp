@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 std::string G(std::u8string_view utf8) { return Gbk(utf8); }
@@ -403,3 +405,12 @@ void MainWindowTest::SetUp()
 }
 
 void MainWindowTest::TearDown() { ResetRunTimeForTests(); }
+
+void PumpFor(int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        PumpMessagesForTests();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}

@@ -69,6 +69,8 @@ void PutOnClipboard(HWND owner, std::wstring_view text);
 void UserPastes(HWND edit, std::wstring_view clipboardText);
 void UserPastesFromTheMenu(HWND edit, std::wstring_view clipboardText);
 // A key press or mouse-button press taken from the queue, as real input is.
+// Dispatches what arrives for about `ms` milliseconds.
+void PumpFor(int ms);
 void PostInputAndPump(HWND target, UINT message, WPARAM wp = 0, LPARAM lp = 0);
 
 // ---- balloon ----------------------------------------------------------------
