@@ -23,6 +23,11 @@ echo "== Windows tests under Wine"
 export WINE_SESSION_DIR="$root/build/wine-test" WINE_SESSION_XVFB=1
 . "$root/scripts/wine-session.sh"
 trap wine_session_end EXIT
+# No test reaches past this machine: the update check's request goes to a
+# closed local port through the proxy setting, which Wine's WinINet honours,
+# instead of looking the update host up; the tests of the request itself set
+# their own.
+export http_proxy=http://127.0.0.1:9
 # One display and one wineserver for all: these tests run one at a time, and
 # each runs once: a failure is a failure.
 ctest --test-dir "$root/build/win" -L 'win32|blackbox' --output-on-failure
