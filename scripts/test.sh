@@ -29,5 +29,14 @@ trap wine_session_end EXIT
 # their own.
 export http_proxy=http://127.0.0.1:9
 # One display and one wineserver for all: these tests run one at a time, and
-# each runs once: a failure is a failure.
-ctest --test-dir "$root/build/win" -L 'win32|blackbox' --output-on-failure
+# each runs once: a failure is a failure. Only a start that Wine loses before
+# the program has run is repeated (tests/win32/run_under_wine.sh), and listed.
+export TINTORA_RETRY_LOG="$WINE_SESSION_DIR/started-again.log"
+rm -f "$TINTORA_RETRY_LOG"
+status=0
+ctest --test-dir "$root/build/win" -L 'win32|blackbox' --output-on-failure || status=$?
+if [ -s "$TINTORA_RETRY_LOG" ]; then
+  echo "== Wine lost these starts before the program ran; each was started once more:"
+  cat "$TINTORA_RETRY_LOG"
+fi
+exit $status
