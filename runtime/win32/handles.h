@@ -107,21 +107,28 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
-// A 32-bit top-down DIB section; its pixels at *bits when asked for. Paints
-// are drawn into one before they go on screen: a bitmap compatible with the
-// screen would read the display settings again at its creation and at its
-// selection under Wine (server round trips on every paint).
-inline HBITMAP CreateDib32(int width, int height, void** bits = nullptr)
+// A top-down DIB section of 24 or 32 bits a pixel; its pixels at *bits when
+// asked for.
+inline HBITMAP CreateTopDownDib(int width, int height, WORD bitCount, void** bits = nullptr)
 {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = width;
     bi.bmiHeader.biHeight = -height;
     bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biBitCount = bitCount;
     bi.bmiHeader.biCompression = BI_RGB;
     void* unused = nullptr;
     return ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits ? bits : &unused, nullptr, 0);
+}
+
+// Paints are drawn into a 32-bit DIB section before they go on screen: a
+// bitmap compatible with the screen would read the display settings again at
+// its creation and at its selection under Wine (server round trips on every
+// paint).
+inline HBITMAP CreateDib32(int width, int height, void** bits = nullptr)
+{
+    return CreateTopDownDib(width, height, 32, bits);
 }
 
 // SelectObject, undone at scope end.

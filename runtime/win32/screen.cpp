@@ -20,15 +20,8 @@ Bytes CaptureScreen(std::int32_t mode)
     // so a capture costs one screen image in memory, not two. BitBlt without
     // CAPTUREBLT leaves the pointer out.
     const std::int32_t band = std::clamp(static_cast<std::int32_t>((2u << 20) / stride), 1, h);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -band;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    UniqueBitmap dib(::CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueBitmap dib(CreateTopDownDib(w, band, 24, &bits));
     if (!dib || !bits) return {};
     MemoryDC mem(screen.get(), dib.get());
     if (!mem.get()) return {};
