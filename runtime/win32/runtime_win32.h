@@ -77,6 +77,9 @@ protected:
     UnitTemplate t_;
     HWND hwnd_ = nullptr;
     UniqueFont font_;
+    // The shared cursor this unit last took, and the DPI it was made for.
+    mutable HCURSOR cursorMade_ = nullptr;
+    mutable std::int32_t cursorDpi_ = 0;
 };
 
 class TopWindow {

@@ -466,10 +466,14 @@ HCURSOR Unit::Cursor() const
     if (t_.cursor == "hand") return ::LoadCursorW(nullptr, IDC_HAND);
     // Made once per cursor file and DPI, when the pointer first needs it;
     // units that name the same file share it for the rest of the run.
+    // Asked for at every pointer movement: the unit keeps what it last took.
+    if (cursorMade_ && cursorDpi_ == window_.dpi()) return cursorMade_;
     static std::map<std::pair<std::string, std::int32_t>, UniqueCursor> made;
     auto [it, fresh] = made.try_emplace(std::make_pair(t_.cursor, window_.dpi()));
     if (fresh) it->second = CursorFromCurFile(PictureResource(t_.cursor), CursorSizeAt(window_.dpi()));
-    return it->second.get();
+    cursorMade_ = it->second.get();
+    cursorDpi_ = window_.dpi();
+    return cursorMade_;
 }
 
 HFONT Unit::Font()

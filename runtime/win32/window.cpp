@@ -203,8 +203,9 @@ void TopWindow::Close()
 bool TopWindow::SetShape(const Bytes& picture, std::int32_t transparent)
 {
     // The shape is usually the window's own picture: decoded once for both.
-    const Picture other = picture == back_.bytes() ? Picture() : Picture(picture);
-    const Picture& shape = picture == back_.bytes() ? back_ : other;
+    const bool own = picture == back_.bytes();
+    const Picture other = own ? Picture() : Picture(picture);
+    const Picture& shape = own ? back_ : other;
     if (shape.empty()) return false;
     shapePicture_ = picture;
     shapeTransparent_ = transparent;
